@@ -1,0 +1,64 @@
+# Cross build for 32-bit Windows: MorvelPlugin.dll, the Wine test programs and
+# the tools. SSE2 floating point, so that float results match the native build;
+# the C and C++ runtimes are linked in, so the DLL imports only system DLLs and
+# d3dx9_43.dll.
+set(MORVEL_CROSS_FLAGS -msse2 -mfpmath=sse)
+set(MORVEL_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_compile_options(${MORVEL_CROSS_FLAGS})
+add_link_options(${MORVEL_STATIC_RUNTIME})
+
+add_library(morvel_core_objects OBJECT ${MORVEL_CORE_SOURCES})
+target_include_directories(morvel_core_objects PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(morvel_core_objects PRIVATE ${MORVEL_WARNINGS})
+
+file(GLOB MORVEL_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
+add_library(morvel_win32_objects OBJECT ${MORVEL_WIN32_SOURCES})
+target_include_directories(morvel_win32_objects PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(morvel_win32_objects PRIVATE ${MORVEL_WARNINGS})
+
+set(MORVEL_SYSTEM_LIBRARIES d3dx9_43 d3d9 user32 kernel32)
+
+# The core and the Win32 platform layer as one static library, for the test
+# programs that exercise the shipped code.
+add_library(morvel_windows STATIC $<TARGET_OBJECTS:morvel_core_objects> $<TARGET_OBJECTS:morvel_win32_objects>)
+target_include_directories(morvel_windows PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(morvel_windows PUBLIC ${MORVEL_SYSTEM_LIBRARIES})
+
+add_library(MorvelPlugin SHARED $<TARGET_OBJECTS:morvel_core_objects> $<TARGET_OBJECTS:morvel_win32_objects>)
+set_target_properties(MorvelPlugin PROPERTIES PREFIX "" OUTPUT_NAME MorvelPlugin)
+target_link_libraries(MorvelPlugin PRIVATE ${MORVEL_SYSTEM_LIBRARIES})
+
+# GoogleTest for the Wine programs, built with the cross tool chain from the
+# sources that Debian's googletest package installs.
+set(MORVEL_GTEST_SOURCE /usr/src/googletest/googletest CACHE PATH "GoogleTest sources")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${MORVEL_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+file(GLOB MORVEL_WINE_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/support/*.cpp)
+add_library(morvel_wine_support STATIC ${MORVEL_WINE_SUPPORT_SOURCES})
+target_include_directories(morvel_wine_support PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(morvel_wine_support PUBLIC gtest user32)
+
+# One Wine test program per folder of tests/wine.
+file(GLOB MORVEL_WINE_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*)
+foreach(dir ${MORVEL_WINE_DIRS})
+  get_filename_component(name ${dir} NAME)
+  if(IS_DIRECTORY ${dir} AND NOT name STREQUAL "support")
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.S)
+    add_executable(${name}_wine_tests ${sources})
+    target_compile_options(${name}_wine_tests PRIVATE ${MORVEL_WARNINGS})
+    target_link_libraries(${name}_wine_tests PRIVATE morvel_wine_support morvel_windows)
+    add_dependencies(${name}_wine_tests MorvelPlugin)
+  endif()
+endforeach()
+
+# Tools that are not shipped in the DLL: each folder of tools/ with a
+# CMakeLists.txt.
+file(GLOB MORVEL_TOOL_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/*)
+foreach(dir ${MORVEL_TOOL_DIRS})
+  if(EXISTS ${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endforeach()

@@ -1,0 +1,119 @@
+# Native build: the portable core over the test double of the platform,
+# the unit tests and the benchmarks. It also builds the cross and fuzz builds
+# as external projects and registers their test programs, so that one CTest
+# run covers everything.
+option(MORVEL_WITH_CROSS "Build and run the Windows build under Wine" ON)
+option(MORVEL_WITH_FUZZ "Build and run the fuzz targets (clang)" ON)
+set(MORVEL_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs in the test run")
+
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+include(GoogleTest)
+enable_testing()
+
+add_library(morvel_core STATIC ${MORVEL_PORTABLE_SOURCES})
+target_include_directories(morvel_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(morvel_core PRIVATE ${MORVEL_WARNINGS})
+
+# The test double of the platform layer: records message boxes, strokes and
+# texts, and simulates the host's address space.
+file(GLOB MORVEL_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+add_library(morvel_platform_double STATIC ${MORVEL_DOUBLE_SOURCES})
+target_include_directories(morvel_platform_double PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(morvel_platform_double PUBLIC morvel_core)
+
+# One test program per folder of tests/unit.
+file(GLOB MORVEL_UNIT_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*)
+foreach(dir ${MORVEL_UNIT_DIRS})
+  if(IS_DIRECTORY ${dir})
+    get_filename_component(name ${dir} NAME)
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(sources)
+      add_executable(${name}_tests ${sources})
+      target_compile_options(${name}_tests PRIVATE ${MORVEL_WARNINGS})
+      target_compile_definitions(${name}_tests PRIVATE MORVEL_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+      target_link_libraries(${name}_tests PRIVATE morvel_platform_double GTest::gtest GTest::gtest_main)
+      gtest_discover_tests(${name}_tests TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30)
+    endif()
+  endif()
+endforeach()
+
+# Benchmarks: one program per file; the test run only checks that each runs.
+file(GLOB MORVEL_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/bench/*.cpp)
+foreach(source ${MORVEL_BENCH_SOURCES})
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(bench_${name} ${source})
+  target_compile_definitions(bench_${name} PRIVATE MORVEL_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  target_link_libraries(bench_${name} PRIVATE morvel_platform_double benchmark::benchmark)
+  add_test(NAME bench.${name} COMMAND bench_${name} --benchmark_min_time=0.001)
+endforeach()
+
+include(ExternalProject)
+
+if(MORVEL_WITH_CROSS)
+  set(MORVEL_CROSS_DIR ${CMAKE_BINARY_DIR}/cross)
+  ExternalProject_Add(cross
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${MORVEL_CROSS_DIR}
+    CMAKE_ARGS -DMORVEL_BUILD=cross
+               -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686.cmake
+               -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND "")
+
+  # Wine runs in a prefix of its own inside the build tree, made once before
+  # the first Wine test.
+  set(MORVEL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  set(MORVEL_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${MORVEL_WINEPREFIX})
+  add_test(NAME wine.prefix COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${MORVEL_WINEPREFIX})
+  set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wineprefix)
+
+  file(GLOB MORVEL_WINE_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*)
+  foreach(dir ${MORVEL_WINE_DIRS})
+    get_filename_component(name ${dir} NAME)
+    if(IS_DIRECTORY ${dir} AND NOT name STREQUAL "support")
+      set(work ${CMAKE_BINARY_DIR}/wine-work/${name})
+      file(MAKE_DIRECTORY ${work})
+      add_test(NAME wine.${name}
+        COMMAND ${MORVEL_WINE_RUN} ${MORVEL_CROSS_DIR}/bin/${name}_wine_tests.exe
+        WORKING_DIRECTORY ${work})
+      set_tests_properties(wine.${name} PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 600)
+    endif()
+  endforeach()
+
+  # End-to-end scenarios and other checks of the cross build register
+  # themselves here.
+  if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/tests.cmake)
+    include(${CMAKE_SOURCE_DIR}/tests/e2e/tests.cmake)
+  endif()
+endif()
+
+if(MORVEL_WITH_FUZZ)
+  find_program(MORVEL_CLANGXX clang++)
+  find_program(MORVEL_CLANG clang)
+  if(MORVEL_CLANGXX AND MORVEL_CLANG)
+    set(MORVEL_FUZZ_DIR ${CMAKE_BINARY_DIR}/fuzz)
+    ExternalProject_Add(fuzz
+      SOURCE_DIR ${CMAKE_SOURCE_DIR}
+      BINARY_DIR ${MORVEL_FUZZ_DIR}
+      CMAKE_ARGS -DMORVEL_BUILD=fuzz
+                 -DCMAKE_CXX_COMPILER=${MORVEL_CLANGXX}
+                 -DCMAKE_C_COMPILER=${MORVEL_CLANG}
+                 -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      BUILD_ALWAYS ON
+      INSTALL_COMMAND "")
+    file(GLOB MORVEL_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*.cpp)
+    foreach(source ${MORVEL_FUZZ_SOURCES})
+      get_filename_component(name ${source} NAME_WE)
+      set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
+      file(MAKE_DIRECTORY ${corpus})
+      set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${name})
+      add_test(NAME fuzz.${name}
+        COMMAND ${MORVEL_FUZZ_DIR}/${name} -max_total_time=${MORVEL_FUZZ_SECONDS} -timeout=10 ${corpus} ${seeds}
+        WORKING_DIRECTORY ${corpus})
+      set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300)
+    endforeach()
+  else()
+    message(WARNING "clang not found: fuzz targets are not built")
+  endif()
+endif()

@@ -1,0 +1,48 @@
+#pragma once
+// The graphics services the panel draws with: one font and line drawers
+// created on the host's Direct3D 9 device. The records below are laid out like
+// D3DXVECTOR2 and RECT; the Win32 layer hands them over as they are.
+#include <cstdint>
+
+struct GraphicsDevice;  // the host's IDirect3DDevice9, borrowed
+struct GraphicsFont;    // an ID3DXFont
+struct GraphicsLine;    // an ID3DXLine
+
+struct Point2 {
+    float x;
+    float y;
+};
+
+struct PixelBox {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+struct FontDescription {
+    int32_t height;
+    uint32_t width;
+    uint32_t weight;
+    uint32_t mipLevels;
+    int32_t italic;
+    uint32_t charSet;
+    uint32_t outputPrecision;
+    uint32_t quality;
+    uint32_t pitchAndFamily;
+    const char* faceName;
+};
+
+int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line);
+int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& description, GraphicsFont** font);
+
+int32_t SetLineWidth(GraphicsLine* line, float width);
+int32_t BeginLine(GraphicsLine* line);
+int32_t DrawLine(GraphicsLine* line, const Point2* points, uint32_t count, uint32_t colour);
+int32_t EndLine(GraphicsLine* line);
+
+int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, PixelBox* box, uint32_t format,
+                     uint32_t colour);
+
+void ReleaseFont(GraphicsFont* font);
+void ReleaseLine(GraphicsLine* line);

@@ -1,0 +1,58 @@
+// The panel's graphics services over Direct3D 9 and D3DX9.
+#include <d3d9.h>
+#include <d3dx9.h>
+
+#include <cstddef>
+
+#include "platform/graphics.h"
+
+// The panel's records are handed to D3DX as they are.
+static_assert(sizeof(Point2) == sizeof(D3DXVECTOR2), "Point2 must match D3DXVECTOR2");
+static_assert(offsetof(Point2, y) == offsetof(D3DXVECTOR2, y), "Point2 must match D3DXVECTOR2");
+static_assert(sizeof(PixelBox) == sizeof(RECT), "PixelBox must match RECT");
+static_assert(offsetof(PixelBox, bottom) == offsetof(RECT, bottom), "PixelBox must match RECT");
+
+namespace {
+IDirect3DDevice9* AsDevice(GraphicsDevice* device) { return reinterpret_cast<IDirect3DDevice9*>(device); }
+ID3DXFont* AsFont(GraphicsFont* font) { return reinterpret_cast<ID3DXFont*>(font); }
+ID3DXLine* AsLine(GraphicsLine* line) { return reinterpret_cast<ID3DXLine*>(line); }
+}  // namespace
+
+int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line) {
+    ID3DXLine* created = nullptr;
+    HRESULT result = D3DXCreateLine(AsDevice(device), &created);
+    *line = reinterpret_cast<GraphicsLine*>(created);
+    return result;
+}
+
+int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& d, GraphicsFont** font) {
+    ID3DXFont* created = nullptr;
+    HRESULT result = D3DXCreateFontA(AsDevice(device), d.height, d.width, d.weight, d.mipLevels, d.italic,
+                                     d.charSet, d.outputPrecision, d.quality, d.pitchAndFamily, d.faceName,
+                                     &created);
+    *font = reinterpret_cast<GraphicsFont*>(created);
+    return result;
+}
+
+int32_t SetLineWidth(GraphicsLine* line, float width) { return AsLine(line)->SetWidth(width); }
+
+int32_t BeginLine(GraphicsLine* line) { return AsLine(line)->Begin(); }
+
+int32_t DrawLine(GraphicsLine* line, const Point2* points, uint32_t count, uint32_t colour) {
+    return AsLine(line)->Draw(reinterpret_cast<const D3DXVECTOR2*>(points), count, colour);
+}
+
+int32_t EndLine(GraphicsLine* line) { return AsLine(line)->End(); }
+
+int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, PixelBox* box, uint32_t format,
+                     uint32_t colour) {
+    return AsFont(font)->DrawTextA(nullptr, text, count, reinterpret_cast<RECT*>(box), format, colour);
+}
+
+void ReleaseFont(GraphicsFont* font) {
+    if (font) AsFont(font)->Release();
+}
+
+void ReleaseLine(GraphicsLine* line) {
+    if (line) AsLine(line)->Release();
+}

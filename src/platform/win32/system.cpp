@@ -1,0 +1,27 @@
+// User interface and system services over Win32.
+#include <windows.h>
+
+#include "platform/system.h"
+
+int32_t ShowMessageBox(const char* text, const char* title) {
+    return MessageBoxA(GetActiveWindow(), text, title, MB_OK);
+}
+
+uint32_t TickCount() { return GetTickCount(); }
+
+uint32_t CurrentDirectory(char* buffer, uint32_t size) {
+    // Asked for the length first, so that a directory that does not fit
+    // leaves the buffer as it was.
+    DWORD needed = GetCurrentDirectoryA(0, nullptr);
+    if (needed == 0 || needed > size) return 0;
+    DWORD length = GetCurrentDirectoryA(size, buffer);
+    return length < size ? length : 0;
+}
+
+int32_t ProfileInt(const char* section, const char* key, int32_t defaultValue, const char* path) {
+    return static_cast<int32_t>(GetPrivateProfileIntA(section, key, defaultValue, path));
+}
+
+bool ReplaceFileWith(const char* source, const char* target) {
+    return MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}

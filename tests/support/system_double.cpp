@@ -1,0 +1,56 @@
+#include "support/system_double.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/system.h"
+
+namespace system_double {
+std::vector<ShownBox> shownBoxes;
+bool recordBoxes = true;
+uint64_t boxCount = 0;
+uint32_t tickCount = 0;
+std::string currentDirectory = "C:\\Game";
+int32_t profileYRes = -1;
+std::vector<std::string> profilePaths;
+bool replaceSucceeds = true;
+
+void Reset() {
+    shownBoxes.clear();
+    recordBoxes = true;
+    boxCount = 0;
+    tickCount = 0;
+    currentDirectory = "C:\\Game";
+    profileYRes = -1;
+    profilePaths.clear();
+    replaceSucceeds = true;
+}
+}  // namespace system_double
+
+using namespace system_double;
+
+int32_t ShowMessageBox(const char* text, const char* title) {
+    ++boxCount;
+    if (recordBoxes) shownBoxes.push_back({text, title});
+    return 1;  // IDOK
+}
+
+uint32_t TickCount() { return tickCount; }
+
+uint32_t CurrentDirectory(char* buffer, uint32_t size) {
+    if (currentDirectory.size() + 1 > size) return 0;
+    std::memcpy(buffer, currentDirectory.c_str(), currentDirectory.size() + 1);
+    return static_cast<uint32_t>(currentDirectory.size());
+}
+
+int32_t ProfileInt(const char* section, const char* key, int32_t defaultValue, const char* path) {
+    profilePaths.push_back(path);
+    if (std::strcmp(section, "Settings") == 0 && std::strcmp(key, "YRes") == 0 && profileYRes >= 0)
+        return profileYRes;
+    return defaultValue;
+}
+
+bool ReplaceFileWith(const char* source, const char* target) {
+    if (!replaceSucceeds) return false;
+    return std::rename(source, target) == 0;
+}

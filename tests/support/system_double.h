@@ -1,0 +1,41 @@
+#pragma once
+// The test double of the platform's system services: every message box is
+// recorded with its title, and the tick count, current directory and profile
+// integers are whatever the test sets.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct ShownBox {
+    std::string text;
+    std::string title;
+    bool operator==(const ShownBox& other) const { return text == other.text && title == other.title; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const ShownBox& box) {
+    return out << "{\"" << box.text << "\", \"" << box.title << "\"}";
+}
+
+namespace system_double {
+
+// The boxes shown since the last Reset, in order.
+extern std::vector<ShownBox> shownBoxes;
+// When false, boxes are counted but not recorded (for fuzzing).
+extern bool recordBoxes;
+extern uint64_t boxCount;
+
+extern uint32_t tickCount;
+extern std::string currentDirectory;
+// YRes as the host's Tarnwick.ini gives it; negative means no such key.
+extern int32_t profileYRes;
+// Every path the profile was read from.
+extern std::vector<std::string> profilePaths;
+// When false, ReplaceFileWith fails without touching either file.
+extern bool replaceSucceeds;
+
+// Back to the state of a fresh process: no boxes, tick 0, directory "C:\Game",
+// no YRes, replacing works.
+void Reset();
+
+}  // namespace system_double

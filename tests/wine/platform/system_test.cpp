@@ -1,0 +1,72 @@
+// The Win32 system services as the plugin uses them, on Wine.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/system.h"
+#include "wine/support/message_capture.h"
+
+namespace {
+
+std::string ReadAll(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const char* path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+TEST(MessageBox, ShowsTextAndTitleWithOneButton) {
+    MessageBoxCapture capture;
+    EXPECT_EQ(ShowMessageBox("first line\nsecond line", "Error"), IDOK);
+    ShowMessageBox("SaveConfigFile Failed", "Info");
+    ASSERT_EQ(capture.boxes().size(), 2u);
+    EXPECT_EQ(capture.boxes()[0], (CapturedBox{"first line\nsecond line", "Error"}));
+    EXPECT_EQ(capture.boxes()[1], (CapturedBox{"SaveConfigFile Failed", "Info"}));
+}
+
+TEST(CurrentDirectory, FitsOrLeavesTheBufferAlone) {
+    char buffer[512] = {};
+    uint32_t length = CurrentDirectory(buffer, sizeof buffer);
+    ASSERT_GT(length, 0u);
+    EXPECT_EQ(std::string(buffer).size(), length);
+
+    char tiny[4] = {'x', 'y', 'z', '\0'};
+    EXPECT_EQ(CurrentDirectory(tiny, sizeof tiny), 0u);
+    EXPECT_STREQ(tiny, "xyz");
+}
+
+TEST(ProfileInt, ReadsTheKeyOrGivesTheDefault) {
+    char directory[512];
+    ASSERT_GT(CurrentDirectory(directory, sizeof directory), 0u);
+    std::string path = std::string(directory) + "\\profile-test.ini";
+    WriteAll("profile-test.ini", "[Settings]\r\nYRes=1080\r\n");
+    EXPECT_EQ(ProfileInt("Settings", "YRes", 768, path.c_str()), 1080);
+    EXPECT_EQ(ProfileInt("Settings", "XRes", 768, path.c_str()), 768);
+    EXPECT_EQ(ProfileInt("Settings", "YRes", 768, (path + ".missing").c_str()), 768);
+}
+
+TEST(ReplaceFileWith, ReplacesAnExistingFile) {
+    WriteAll("replace-target.txt", "old");
+    WriteAll("replace-source.txt", "new");
+    ASSERT_TRUE(ReplaceFileWith("replace-source.txt", "replace-target.txt"));
+    EXPECT_EQ(ReadAll("replace-target.txt"), "new");
+    EXPECT_EQ(GetFileAttributesA("replace-source.txt"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(TickCount, Advances) {
+    uint32_t first = TickCount();
+    Sleep(20);
+    EXPECT_GE(TickCount() - first, 10u);
+}
+
+}  // namespace
