@@ -2,7 +2,8 @@
 // One line of a configuration file, and one row of the parameter table.
 #include <cstdint>
 
-enum ParamKind : int32_t {
+// Scoped, because windows.h has types named DWORD, BOOLEAN and FLOAT.
+enum class ParamKind : int32_t {
     COMMENT = 0,
     SECTION = 1,
     BOOLEAN = 3,
