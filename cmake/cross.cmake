@@ -54,6 +54,24 @@ foreach(dir ${MORVEL_WINE_DIRS})
   endif()
 endforeach()
 
+# Hosted test libraries: each folder of tests/hosted (but support) becomes a
+# DLL that tools/host_shell loads in the place of the game's own code, so that
+# the fixed addresses of the game are there to be filled in. They load the
+# real MorvelPlugin.dll; they link none of its code.
+file(GLOB MORVEL_HOSTED_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hosted/*)
+foreach(dir ${MORVEL_HOSTED_DIRS})
+  get_filename_component(name ${dir} NAME)
+  if(IS_DIRECTORY ${dir} AND NOT name STREQUAL "support")
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    add_library(${name}_hosted_tests SHARED ${sources} ${CMAKE_SOURCE_DIR}/tests/hosted/support/hosted_main.cpp)
+    set_target_properties(${name}_hosted_tests PROPERTIES PREFIX "")
+    target_compile_options(${name}_hosted_tests PRIVATE ${MORVEL_WARNINGS})
+    target_include_directories(${name}_hosted_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(${name}_hosted_tests PRIVATE morvel_wine_support d3d9 user32 kernel32)
+    add_dependencies(${name}_hosted_tests MorvelPlugin host_shell)
+  endif()
+endforeach()
+
 # Tools that are not shipped in the DLL: each folder of tools/ with a
 # CMakeLists.txt.
 file(GLOB MORVEL_TOOL_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/*)

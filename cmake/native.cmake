@@ -81,6 +81,20 @@ if(MORVEL_WITH_CROSS)
     endif()
   endforeach()
 
+  # Hosted tests run inside the host stand-in's image.
+  file(GLOB MORVEL_HOSTED_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hosted/*)
+  foreach(dir ${MORVEL_HOSTED_DIRS})
+    get_filename_component(name ${dir} NAME)
+    if(IS_DIRECTORY ${dir} AND NOT name STREQUAL "support")
+      set(work ${CMAKE_BINARY_DIR}/wine-work/hosted-${name})
+      file(MAKE_DIRECTORY ${work})
+      add_test(NAME wine.hosted.${name}
+        COMMAND ${MORVEL_WINE_RUN} ${MORVEL_CROSS_DIR}/bin/host_shell.exe ${MORVEL_CROSS_DIR}/bin/${name}_hosted_tests.dll
+        WORKING_DIRECTORY ${work})
+      set_tests_properties(wine.hosted.${name} PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 600)
+    endif()
+  endforeach()
+
   # End-to-end scenarios and other checks of the cross build register
   # themselves here.
   if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/tests.cmake)
