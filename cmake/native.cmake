@@ -95,6 +95,14 @@ if(MORVEL_WITH_CROSS)
     endif()
   endforeach()
 
+  # Checks of the built files: each tests/checks/<name>.sh is run with the
+  # cross build's output folder.
+  file(GLOB MORVEL_CHECKS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/checks/*.sh)
+  foreach(script ${MORVEL_CHECKS})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME check.${name} COMMAND ${script} ${MORVEL_CROSS_DIR}/bin)
+  endforeach()
+
   # End-to-end scenarios and other checks of the cross build register
   # themselves here.
   if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/tests.cmake)
