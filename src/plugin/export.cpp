@@ -1,0 +1,59 @@
+// Start-up inside the host's call of the export, and the teardown at unload.
+#include "plugin/export.h"
+
+#include <new>
+
+#include "config/config_file.h"
+#include "hook/chain.h"
+#include "panel/drawing.h"
+#include "panel/layout.h"
+#include "platform/result.h"
+#include "platform/system.h"
+#include "plugin/plugin.h"
+#include "telemetry/host_variant.h"
+
+namespace {
+
+void ShowError(const char* text) { ShowMessageBox(text, "Error"); }
+
+}  // namespace
+
+PluginInterface* TNW_CreatePlugin(HostGame* host) {
+    // 1. Settings; a missing file is created with the defaults.
+    int32_t loaded = LoadOrCreateConfig();
+    if (loaded == E_ABORT) {
+        ShowError("Configuration File can not be loaded.");
+        return nullptr;
+    }
+    if (loaded == E_FAIL) {
+        ShowError("Configuration File can not be created.");
+        return nullptr;
+    }
+
+    // 2. The host executable, and with it the addresses the panel reads.
+    if (Failed(DetectHostVariant())) {
+        ShowError("MorvelPlugin need\nTarnwick_SSE.exe or\nTarnwick_NoSSE.exe.");
+        return nullptr;
+    }
+
+    // 3. and 4. Without the Direct3DCreate9 detour no device ever reaches the
+    //    procs; the menu still works, so the plugin starts without a panel.
+    if (!Failed(InstallCreateHook())) {
+        if (Failed(RegisterInitProc(InitProc))) {
+            ShowError("RegisterInitProc() failed.");
+            return nullptr;
+        }
+        if (Failed(RegisterRenderProc(RenderProc))) {
+            ShowError("RegisterRenderProc() failed.");
+            return nullptr;
+        }
+    }
+
+    // 5. The host owns the object from here and frees it through slot 0.
+    return new (std::nothrow) Plugin(host);
+}
+
+void TeardownPlugin() {
+    RemoveHooks();
+    ReleasePanel();
+}

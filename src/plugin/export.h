@@ -1,0 +1,17 @@
+#pragma once
+// The library's one export, and the teardown that its entry point runs when
+// the process unloads it.
+#include "plugin/host_interfaces.h"
+
+#if defined(_WIN32)
+#define MORVEL_EXPORT extern "C" __declspec(dllexport)
+#else
+#define MORVEL_EXPORT extern "C"
+#endif
+
+// The host calls this once, after loading the library, with its game
+// services; null tells it that the plugin cannot run.
+MORVEL_EXPORT PluginInterface* TNW_CreatePlugin(HostGame* host);
+
+// Restores the patched entries, then releases the panel's drawing objects.
+void TeardownPlugin();

@@ -1,0 +1,329 @@
+// The plugin's page in the host's plugin menu: the Start Stage and Settings
+// faces, drawn on every frame while the host shows the page, and the key
+// presses the host reports on it.
+#include "plugin/menu.h"
+
+#include <cstdio>
+
+#include "config/config_file.h"
+#include "config/settings.h"
+#include "panel/layout.h"
+#include "platform/result.h"
+#include "platform/system.h"
+#include "plugin/catalogues.h"
+#include "plugin/plugin.h"
+
+uint32_t itemCount = kStartStageItems;
+const float stepSizes[kStepCount] = {1.0f, 10.0f, 100.0f};
+int32_t stepIndex = 1;
+uint32_t savedShownSince = 0;
+uint32_t loadedShownSince = 0;
+
+namespace {
+
+constexpr int kMenuTextSize = 128;
+
+// Where the host's menu puts a page's title and its items, in menu units.
+constexpr float kLabelX = 73.0f;
+constexpr float kValueX = 270.0f;
+constexpr float kTitleY = 49.0f;
+constexpr float kFirstItemY = 70.0f;
+constexpr float kFirstBarY = 68.0f;
+constexpr float kItemHeight = 21.0f;
+
+// The host's menu colours and text styles.
+constexpr int32_t kDividerColour = 1;
+constexpr int32_t kPictureColour = 2;
+constexpr int32_t kItemColour = 3;
+constexpr int32_t kTitleColour = 4;
+constexpr int32_t kTitleStyle = 1;
+
+// The host's own picture drawn beside the settings.
+constexpr int32_t kSettingsPicture = 1233;
+
+enum StartStageItem : int32_t { kStartItem, kMapItem, kCarItem, kWeatherItem, kTyreItem };
+
+enum SettingsItem : int32_t {
+    kTestItem,
+    kEnableItem,
+    kRaceItem,
+    kReplayItem,
+    kScaleItem,
+    kLayoutXItem,
+    kLayoutYItem,
+    kStepItem,
+    kSaveItem,
+    kLoadItem,
+};
+
+const char* const kSettingsLabels[kSettingsItems] = {
+    "Test",                 // kTestItem
+    "Plugin Enable",        // kEnableItem
+    "on Race",              // kRaceItem
+    "on Replay",            // kReplayItem
+    "Scale",                // kScaleItem
+    "Layout X",             // kLayoutXItem
+    "Layout Y",             // kLayoutYItem
+    "  Increase/Decrease",  // kStepItem
+    "Save Settings",        // kSaveItem
+    "Load Settings",        // kLoadItem
+};
+
+// The highest map id and car slot the searches visit.
+constexpr int32_t kLastMapId = 99;
+constexpr int32_t kLastCarSlot = 8;
+
+// The scale is changed by a thousandth of the step size, and only from
+// inside these limits; one step may still carry it past them.
+constexpr float kScaleUnit = 0.001f;
+constexpr float kSmallestScale = 0.1f;
+constexpr float kLargestScale = 4.0f;
+
+float ItemY(int32_t item) { return kFirstItemY + kItemHeight * static_cast<float>(item); }
+
+float BarY(int32_t item) { return kFirstBarY + kItemHeight * static_cast<float>(item); }
+
+void Toggle(int32_t& flag) { flag = flag == 0 ? 1 : 0; }
+
+const char* SwitchText(int32_t flag) { return flag == 1 ? "Enable" : "Disable"; }
+
+// Steps one id at a time in the given direction, wrapping within 0 to last,
+// until the catalogue names one. The tries are bounded so that a catalogue
+// without a name in range leaves the choice as it was.
+int32_t NextNamed(int32_t from, int32_t direction, int32_t last, const char* (*name)(int32_t)) {
+    int32_t id = from;
+    for (int32_t tries = 0; tries <= last; ++tries) {
+        id += direction;
+        if (id > last) id = 0;
+        if (id < 0) id = last;
+        if (name(id)) return id;
+    }
+    return from;
+}
+
+int32_t Cycle(int32_t value, bool back, int32_t last) {
+    if (back) return value <= 0 ? last : value - 1;
+    return value >= last ? 0 : value + 1;
+}
+
+// The value text of the Save or Load item while its confirmation runs. The
+// time counts from the first frame drawn after the press, so the start is
+// taken here rather than when select was pressed.
+const char* Confirmation(int32_t& lastSelect, int32_t item, uint32_t& shownSince, const char* text) {
+    if (lastSelect != item) return "";
+    uint32_t now = TickCount();
+    if (shownSince == 0) {
+        shownSince = now;
+        return "";
+    }
+    if (now - shownSince < kConfirmationMilliseconds) return text;
+    shownSince = 0;
+    lastSelect = 0;
+    return "";
+}
+
+// A failed save or load must not be confirmed; the panel is laid out again
+// either way, as a failed load may have applied part of the file.
+void SaveSettings(int32_t& lastSelect) {
+    if (Failed(SaveConfigFile(kConfigPath, nullptr))) {
+        ShowMessageBox("SaveConfigFile Failed", "Info");
+        lastSelect = 0;
+    }
+    BuildPanel();
+}
+
+void LoadSettings(int32_t& lastSelect) {
+    if (Failed(LoadConfigFile(kConfigPath, nullptr))) {
+        ShowMessageBox("LoadConfigFile Failed", "Info");
+        lastSelect = 0;
+    }
+    BuildPanel();
+}
+
+}  // namespace
+
+void Plugin::DrawMenuPage() {
+    if (page == kStartStagePage) DrawStartStagePage();
+    if (page == kSettingsPage) DrawSettingsPage();
+}
+
+void Plugin::DrawStartStagePage() {
+    host->SetPageArea(325.0f, 0.0f, 264.0f, 500.0f);
+    host->SetMenuColour(kTitleColour);
+    host->SetTextStyle(kTitleStyle);
+    host->DrawTextAt(kLabelX, kTitleY, "Morvel Plugin Menu");
+    host->DrawSelectionBar(0.0f, BarY(cursor), 280.0f, kItemHeight);
+    itemCount = kStartStageItems;
+    host->SetMenuColour(kItemColour);
+
+    char text[kMenuTextSize];
+    host->DrawTextAt(kLabelX, ItemY(kStartItem), "Start Stage");
+
+    if (const char* stage = StageName(mapId))
+        std::snprintf(text, sizeof text, "Map: %s", stage);
+    else
+        std::snprintf(text, sizeof text, "Map: %d", static_cast<int>(mapId));
+    host->DrawTextAt(kLabelX, ItemY(kMapItem), text);
+
+    if (const char* car = CarName(carSlot))
+        std::snprintf(text, sizeof text, "Car: %s", car);
+    else
+        std::snprintf(text, sizeof text, "Car: %d", static_cast<int>(carSlot));
+    host->DrawTextAt(kLabelX, ItemY(kCarItem), text);
+
+    std::snprintf(text, sizeof text, "Weather: %s", WeatherName(weather));
+    host->DrawTextAt(kLabelX, ItemY(kWeatherItem), text);
+
+    std::snprintf(text, sizeof text, "Tyre: %s", TyreName(tyre));
+    host->DrawTextAt(kLabelX, ItemY(kTyreItem), text);
+}
+
+void Plugin::DrawSettingsPage() {
+    host->SetPageArea(0.0f, 0.0f, 0.0f, 0.0f);
+    host->SetMenuColour(kDividerColour);
+    host->FillBox(250.0f, 49.0f, 3.0f, 250.0f);
+    host->FillBox(430.0f, 49.0f, 3.0f, 250.0f);
+    host->SetMenuColour(kPictureColour);
+    host->DrawHostItem(kSettingsPicture, 440.0f, 49.0f);
+    host->SetMenuColour(kTitleColour);
+    host->SetTextStyle(kTitleStyle);
+    host->DrawTextAt(kLabelX, kTitleY, "Morvel Plugin Settings");
+    host->DrawSelectionBar(0.0f, BarY(cursor), 250.0f, kItemHeight);
+    itemCount = kSettingsItems;
+    host->SetMenuColour(kItemColour);
+
+    for (int32_t item = 0; item < kSettingsItems; ++item) {
+        char value[kMenuTextSize] = "";
+        switch (item) {
+            case kEnableItem: std::snprintf(value, sizeof value, "%s", SwitchText(settings.PluginEnable)); break;
+            case kRaceItem: std::snprintf(value, sizeof value, "%s", SwitchText(settings.VisibleInRaces)); break;
+            case kReplayItem: std::snprintf(value, sizeof value, "%s", SwitchText(settings.VisibleInReplays)); break;
+            case kScaleItem: std::snprintf(value, sizeof value, "%.3f", settings.MorvelScale); break;
+            case kLayoutXItem: std::snprintf(value, sizeof value, "%.0f", settings.MorvelLayoutX); break;
+            case kLayoutYItem: std::snprintf(value, sizeof value, "%.0f", settings.MorvelLayoutY); break;
+            case kStepItem: std::snprintf(value, sizeof value, "%.0f", stepSizes[stepIndex]); break;
+            case kSaveItem:
+                std::snprintf(value, sizeof value, "%s",
+                              Confirmation(lastSelect, kSaveItem, savedShownSince, "Settings are saved."));
+                break;
+            case kLoadItem:
+                std::snprintf(value, sizeof value, "%s",
+                              Confirmation(lastSelect, kLoadItem, loadedShownSince, "Settings are loaded."));
+                break;
+            default: break;
+        }
+        host->DrawTextAt(kLabelX, ItemY(item), kSettingsLabels[item]);
+        host->DrawTextAt(kValueX, ItemY(item), value);
+    }
+}
+
+void Plugin::HandleMenuInput(int32_t key, bool up, bool down, bool left, bool right, bool select) {
+    // 1. Test mode ends when the host reports a release of every key, or when
+    //    the player leaves the "Test" item sideways or with Escape.
+    if (TestMode == 1) {
+        bool nothing = key == 0 && !up && !down && !left && !right && !select;
+        bool leaving = cursor == 0 && (left || right || key == kEscapeKey);
+        if (nothing || leaving) TestMode = 0;
+    }
+
+    // 2. Select. On the Start Stage page every choice sends the cursor back
+    //    to "Start Stage", so that a second select starts the stage.
+    if (select) {
+        lastSelect = cursor;
+        if (page == kStartStagePage && cursor != kStartItem) {
+            cursor = kStartItem;
+            return;
+        }
+    }
+
+    // 3. Cursor.
+    const int32_t items = static_cast<int32_t>(itemCount);
+    if (up)
+        cursor = cursor <= 0 ? items - 1 : cursor - 1;
+    else if (down)
+        cursor = cursor + 1 >= items ? 0 : cursor + 1;
+
+    // 4. Page switch; there are two faces, so left and right both toggle.
+    if (cursor == 0 && (left || right)) page = page == kStartStagePage ? kSettingsPage : kStartStagePage;
+
+    // 5. Act on the item.
+    if (!select && !left && !right) return;
+    if (page == kStartStagePage) ActOnStartStageItem(left, right, select);
+    if (page == kSettingsPage) ActOnSettingsItem(left, right, select);
+}
+
+void Plugin::ActOnStartStageItem(bool left, bool right, bool select) {
+    if (!left && !right) {
+        if (cursor == kStartItem && select) StartStage();
+        return;
+    }
+    switch (cursor) {
+        case kMapItem: mapId = NextNamed(mapId, left ? -1 : 1, kLastMapId, StageName); break;
+        case kCarItem: carSlot = NextNamed(carSlot, left ? -1 : 1, kLastCarSlot, CarName); break;
+        case kWeatherItem: weather = Cycle(weather, left, kWeatherCount - 1); break;
+        case kTyreItem: tyre = Cycle(tyre, left, kTyreCount - 1); break;
+        default: break;
+    }
+}
+
+void Plugin::StartStage() {
+    if (!StageName(mapId) || !CarName(carSlot)) return;
+    int32_t stageWeather = weather >= 0 && weather < kWeatherCount ? weather : kInitialWeather;
+    int32_t stageTyre = tyre >= 0 && tyre < kTyreCount ? tyre : kInitialTyre;
+    host->BeginStage(mapId, carSlot, stageWeather, stageTyre, 0);
+}
+
+void Plugin::ActOnSettingsItem(bool left, bool right, bool select) {
+    const bool sideways = left || right;
+    const float step = stepSizes[stepIndex];
+    switch (cursor) {
+        case kTestItem:
+            // Sideways on "Test" has already switched the page.
+            if (!sideways) {
+                Toggle(TestMode);
+                if (TestMode == 1) BuildPanel();
+            }
+            break;
+        case kEnableItem: Toggle(settings.PluginEnable); break;
+        case kRaceItem: Toggle(settings.VisibleInRaces); break;
+        case kReplayItem: Toggle(settings.VisibleInReplays); break;
+        case kScaleItem:
+            if (!sideways) {
+                cursor = 0;
+            } else if (left) {
+                if (!(settings.MorvelScale < kSmallestScale)) {
+                    settings.MorvelScale -= kScaleUnit * step;
+                    BuildPanel();
+                }
+            } else if (!(settings.MorvelScale > kLargestScale)) {
+                settings.MorvelScale += kScaleUnit * step;
+                BuildPanel();
+            }
+            break;
+        case kLayoutXItem:
+        case kLayoutYItem: {
+            float& layout = cursor == kLayoutXItem ? settings.MorvelLayoutX : settings.MorvelLayoutY;
+            if (!sideways) {
+                cursor = 0;
+                break;
+            }
+            layout += left ? -step : step;
+            BuildPanel();
+            break;
+        }
+        case kStepItem:
+            if (sideways) stepIndex = Cycle(stepIndex, left, kStepCount - 1);
+            break;
+        case kSaveItem:
+            // A new press starts its own confirmation, whatever an earlier
+            // one left behind.
+            if (select) savedShownSince = 0;
+            SaveSettings(lastSelect);
+            break;
+        case kLoadItem:
+            if (select) loadedShownSince = 0;
+            LoadSettings(lastSelect);
+            break;
+        default: break;
+    }
+}
