@@ -1,6 +1,118 @@
-// Placeholder until the drawing lands.
+// Every frame: sample the car, bring the gauges up to date and draw the panel
+// over the finished 3D image. Everything that does not change between frames
+// was laid out by BuildPanel; this only writes the value texts and issues the
+// draw calls. Nothing here allocates or calls the operating system.
 #include "panel/drawing.h"
 
-int32_t RenderProc(void*) { return 0; }
-void DrawPanel() {}
-const char* FormatLapTime(float) { return "00:00.000"; }
+#include <cmath>
+
+#include "config/settings.h"
+#include "panel/gauge_records.h"
+#include "panel/panel_state.h"
+#include "panel/rounding.h"
+#include "platform/graphics.h"
+#include "telemetry/gauge_values.h"
+#include "telemetry/sampling.h"
+
+namespace {
+
+constexpr int32_t kRace = 1;
+constexpr int32_t kReplay = 8;
+
+bool PanelShown() {
+    bool shown = false;
+    if (telemetry.gameState == kRace) shown = settings.VisibleInRaces != 0;
+    if (telemetry.gameState == kReplay) shown = settings.VisibleInReplays != 0;
+    return shown || TestMode == 1;
+}
+
+// A failed layout leaves a drawer or the font missing; then nothing is drawn.
+bool PanelReady() { return PanelFont && PanelLine && BarLine && BackLine; }
+
+// Each stroke is a Begin, Draw, End of its own; results are ignored, a failed
+// call only leaves that stroke out of the frame.
+void DrawStroke(GraphicsLine* line, const Stroke& stroke) {
+    const Point2 points[2] = {stroke.from, stroke.to};
+    BeginLine(line);
+    DrawLine(line, points, 2, stroke.colour);
+    EndLine(line);
+}
+
+void DrawTextItem(const TextItem& item) {
+    DrawFontText(PanelFont, item.text, -1, item.box, item.format, item.colour);
+}
+
+bool GaugeShown(const GaugeSlot& slot) {
+    const int32_t cells = settings.NumVisibleGauges;
+    if (cells == 0) return false;
+    if (cells > 0 && slot.position >= cells) return false;
+    return slot.visible != 0;
+}
+
+// Light j is lit from minimum + j * (maximum - minimum) / (n - 1) upwards, so
+// the first is lit exactly at the minimum and all are lit at the maximum.
+int32_t LastLitLight(const GaugeSlot& slot, int32_t n) {
+    const float span = slot.maximum > slot.minimum ? slot.maximum - slot.minimum : slot.maximum;
+    const float product = (slot.value - slot.minimum) / span * static_cast<float>(n - 1);
+    if (!std::isfinite(product)) return 0;
+    return FloorToInt32(product);
+}
+
+// The lights share the gauge's length; the lit ones are drawn like a bar, the
+// others like its background.
+void DrawShiftUpLights(const GaugeSlot& slot) {
+    const int32_t n = settings.NumberShiftUpLights;
+    if (n <= 0) return;
+    const float s = settings.MorvelScale;
+    float gap = settings.ShiftUpLightSkip * s;
+    float length = (settings.GaugeLength * s - static_cast<float>(n - 1) * gap) / static_cast<float>(n);
+    if (length < 1.0f) {
+        // Too many lights for the gauge: each keeps a pixel and they close up.
+        gap -= 1.0f - length;
+        length = 1.0f;
+    }
+    const int32_t lit = LastLitLight(slot, n);
+    Stroke light = {slot.bar.from, {slot.bar.from.x + length, slot.bar.from.y}, 0};
+    for (int32_t j = 0; j < n; ++j) {
+        const bool on = j <= lit;
+        light.colour = on ? slot.bar.colour : slot.back.colour;
+        DrawStroke(on ? BarLine : BackLine, light);
+        light.from.x += length + gap;
+        light.to.x += length + gap;
+    }
+}
+
+}  // namespace
+
+int32_t RenderProc(void*) {
+    if (!settings.PluginEnable) return 0;
+    // Sampled on every frame, shown or not, so that the distance count and
+    // the values are current when the panel appears.
+    SampleTelemetry();
+    ComputeGaugeValues();
+    if (!PanelShown() || !PanelReady()) return 0;
+    DrawPanel();
+    return 0;
+}
+
+void DrawPanel() {
+    DrawStroke(PanelLine, PanelBackground);
+    for (int32_t id = 0; id < GaugeCount; ++id) {
+        GaugeSlot& slot = GaugeSlots[id];
+        if (!GaugeShown(slot)) continue;
+        if (id == ShiftUpLight) {
+            DrawShiftUpLights(slot);
+        } else {
+            DrawStroke(BackLine, slot.back);
+            DrawStroke(BarLine, slot.bar);
+            // The time text stands across the gauge in place of the name.
+            if (id != Time) DrawTextItem(slot.label);
+        }
+        WriteReadoutText(id, slot, telemetry.stageTime);
+        if (id == Steering) {
+            WriteSteeringIndicatorText(SteeringIndicator.text, slot.value);
+            DrawTextItem(SteeringIndicator);
+        }
+        DrawTextItem(slot.readout);
+    }
+}

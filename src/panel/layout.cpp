@@ -1,12 +1,219 @@
-// Placeholder until the layout lands.
+// Turns the settings into ready-to-draw geometry: the background, every
+// gauge's strokes and text boxes, the steering indicator, the line widths.
+// Per frame only the values, the bar ends and the readout texts change.
 #include "panel/layout.h"
 
-#include "panel/gauge_records.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "config/settings.h"
+#include "panel/gauge_table.h"
+#include "panel/panel_state.h"
+#include "panel/readouts.h"
+#include "platform/graphics.h"
 #include "platform/result.h"
+#include "platform/system.h"
 
-GaugeSlot GaugeSlots[GaugeCount];
+namespace {
 
-int32_t InitProc(void*) { return E_FAIL; }
-int32_t BuildPanel() { return E_FAIL; }
-void ReleasePanel() {}
-int32_t RoundHalfUp(float) { return 0; }
+// The size of the panel in cells, from the positions and the settings.
+struct PanelGrid {
+    int64_t limit;      // cells below this are visible
+    int32_t perColumn;  // GaugesPerColumn, at least 1
+    float columns;
+    float rows;
+    float height;  // pixels
+};
+
+void CopyText(char* field, const char* text) { std::snprintf(field, kGaugeTextSize, "%s", text); }
+
+int32_t MakePanelFont(GraphicsFont** font) {
+    FontDescription description = {};
+    description.height = RoundHalfUp(static_cast<float>(settings.FontHeight) * settings.MorvelScale);
+    description.width = 0;
+    description.weight = kFontWeightBold;
+    description.mipLevels = 0;
+    description.italic = 0;
+    description.charSet = kFontDefaultCharSet;
+    description.outputPrecision = 0;
+    description.quality = 0;
+    description.pitchAndFamily = kFontFixedPitch;
+    description.faceName = settings.FontName;
+    return CreatePanelFont(PanelDevice, description, font);
+}
+
+// Every pair on one cell is reported, hidden cells too, so that a player who
+// hid two gauges with the same number learns of it. Returns the largest cell,
+// at least 0.
+int32_t WarnRepeatedPositions() {
+    int32_t top = 0;
+    for (int32_t i = 0; i < GaugeCount; ++i) {
+        const int32_t position = *GaugeTable[i].position;
+        for (int32_t j = i + 1; j < GaugeCount; ++j) {
+            if (position != *GaugeTable[j].position) continue;
+            char text[128];
+            std::snprintf(text, sizeof text, "Position Repetition\n\"%s\" and \"%s\"", GaugeTable[i].label,
+                          GaugeTable[j].label);
+            ShowMessageBox(text, "Warning");
+        }
+        if (position > top) top = position;
+    }
+    return top;
+}
+
+PanelGrid MeasurePanel(int32_t top) {
+    const int32_t visible = settings.NumVisibleGauges;
+    // Fewer than one gauge per column has no layout: it is laid out as one.
+    const int32_t perColumn = settings.GaugesPerColumn < 1 ? 1 : settings.GaugesPerColumn;
+    const int64_t count = static_cast<int64_t>(top) + 1;
+    const int64_t shown = visible < 0 ? count : std::min<int64_t>(count, visible);
+    PanelGrid grid = {};
+    grid.limit = visible < 0 ? count : visible;
+    grid.perColumn = perColumn;
+    grid.columns = static_cast<float>(std::ceil(static_cast<double>(shown) / perColumn));
+    grid.rows = static_cast<float>(visible < 0 ? perColumn : std::min(perColumn, visible));
+    grid.height = (grid.rows * (settings.GaugeWidth + settings.GaugeSkip) - settings.GaugeSkip +
+                   settings.MarginBottom + settings.MarginTop) *
+                  settings.MorvelScale;
+    return grid;
+}
+
+void LayOutBackground(const PanelGrid& grid) {
+    const float s = settings.MorvelScale;
+    const float yMid = grid.height / 2 + settings.MorvelLayoutY;
+    PanelBackground.from = {settings.MorvelLayoutX, yMid};
+    PanelBackground.to = PanelBackground.from;
+    if (settings.NumVisibleGauges != 0) {
+        const float columns = grid.columns;
+        PanelBackground.to.x = ((settings.DigitWidth + settings.GaugeLength) * columns +
+                                (columns - 1) * settings.InterveningSpace + settings.MarginRight +
+                                settings.MarginLeft) *
+                                   s +
+                               settings.MorvelLayoutX;
+    }
+    PanelBackground.colour = settings.Color.Background;
+}
+
+TextItem MakeText(float left, float top, float right, float bottom, uint32_t format) {
+    TextItem item = {};
+    item.box = {FloorToInt32(left), FloorToInt32(top), CeilToInt32(right), CeilToInt32(bottom)};
+    item.format = format;
+    item.colour = settings.Font;
+    return item;
+}
+
+void LayOutSlot(int32_t id, const PanelGrid& grid) {
+    const GaugeRow& row = GaugeTable[id];
+    GaugeSlot& slot = GaugeSlots[id];
+    const float s = settings.MorvelScale;
+    const float W = settings.GaugeWidth;
+    const float L = settings.GaugeLength;
+    const float fh = static_cast<float>(settings.FontHeight) * s / 2;
+    const float left0 = settings.MarginLeft * s + settings.MorvelLayoutX;
+    const float top0 = settings.MarginTop * s + settings.MorvelLayoutY;
+
+    const int32_t p = *row.position;
+    slot.position = p;
+    slot.visible = (p >= 0 && p < grid.limit) ? 1 : 0;
+    const float cellRow = static_cast<float>(p % grid.perColumn);
+    const float cellColumn = static_cast<float>(std::floor(static_cast<double>(p) / grid.perColumn));
+    const float y = top0 + (cellRow * (W + settings.GaugeSkip) + W / 2) * s;
+    const float x = left0 + cellColumn * (settings.DigitWidth + L + settings.InterveningSpace) * s;
+
+    slot.label = MakeText(x, y - fh, x + L * s, y + fh, kTextCenter);
+    CopyText(slot.label.text, row.label);
+    slot.readout = MakeText(x + L * s, y - fh, x + (settings.DigitWidth + L) * s, y + fh, row.readoutFormat);
+    slot.bar = {{x, y}, {x, y}, *row.barColour};
+    slot.back = {{x, y}, {x + L * s, y}, *row.backColour};
+
+    switch (row.bar) {
+        case BarShape::Filling:
+            break;
+        case BarShape::FullLength:
+            slot.bar.to.x = slot.bar.from.x + L * s;
+            slot.back.to = slot.back.from;
+            break;
+        case BarShape::FromCentre:
+            slot.bar.from.x += L * s / 2;
+            slot.bar.to.x = slot.bar.from.x;
+            break;
+    }
+    if (row.readout == ReadoutKind::LapTime) {
+        // Centred over gauge and digit field together.
+        slot.readout.box.left = ClampToInt32(static_cast<int64_t>(slot.readout.box.left) - FloorToInt32(L * s));
+        WriteTimeText(slot.readout.text, 0.0f);
+    }
+
+    const bool switched = row.unitSwitch && *row.unitSwitch == 1;
+    CopyText(slot.unit, switched ? row.unitWhenOn : row.unit);
+    slot.value = 0;
+    slot.minimum = *row.minimum;
+    slot.maximum = *row.maximum;
+    slot.percent = 0;
+}
+
+// Starts IndicatorOffset (scaled) left of the right edge of the steering
+// value, on its line.
+void LayOutSteeringIndicator() {
+    const float s = settings.MorvelScale;
+    const PixelBox& readout = GaugeSlots[Steering].readout.box;
+    const int32_t left = RoundHalfUp(static_cast<float>(readout.right) - settings.IndicatorOffset * s);
+    const int32_t width = RoundHalfUp(2.0f * static_cast<float>(settings.FontHeight) * s);
+    SteeringIndicator = {};
+    CopyText(SteeringIndicator.text, "C");
+    SteeringIndicator.box = {left, readout.top, ClampToInt32(static_cast<int64_t>(left) + width), readout.bottom};
+    SteeringIndicator.format = kTextLeft;
+    SteeringIndicator.colour = settings.Font;
+}
+
+// A drawer that InitProc could not create counts as a failed width, so that a
+// rebuild from the menu never calls through a missing drawer.
+int32_t SetLineWidths(const PanelGrid& grid) {
+    const float gaugeWidth = settings.GaugeWidth * settings.MorvelScale;
+    GraphicsLine* const lines[] = {PanelLine, BarLine, BackLine};
+    const float widths[] = {grid.height, gaugeWidth, gaugeWidth};
+    for (int32_t i = 0; i < 3; ++i) {
+        if (!lines[i] || Failed(SetLineWidth(lines[i], widths[i]))) return E_FAIL;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t InitProc(void* device) {
+    // A further device: what was made on the earlier one goes with it.
+    ReleasePanel();
+    PanelDevice = static_cast<GraphicsDevice*>(device);
+    if (!PanelDevice) return E_FAIL;
+    GraphicsLine** const drawers[] = {&PanelLine, &BarLine, &BackLine};
+    for (GraphicsLine** drawer : drawers) {
+        if (Failed(CreateLineDrawer(PanelDevice, drawer))) return E_FAIL;
+    }
+    return Failed(BuildPanel()) ? E_FAIL : 0;
+}
+
+int32_t BuildPanel() {
+    // Without a new font nothing changes: the panel keeps drawing as it was.
+    GraphicsFont* font = nullptr;
+    if (!PanelDevice || Failed(MakePanelFont(&font))) return E_FAIL;
+    ReleaseFont(PanelFont);
+    PanelFont = font;
+
+    const PanelGrid grid = MeasurePanel(WarnRepeatedPositions());
+    LayOutBackground(grid);
+    for (int32_t id = 0; id < GaugeCount; ++id) LayOutSlot(id, grid);
+    LayOutSteeringIndicator();
+    return SetLineWidths(grid);
+}
+
+void ReleasePanel() {
+    PanelDevice = nullptr;
+    ReleaseFont(PanelFont);
+    PanelFont = nullptr;
+    GraphicsLine** const drawers[] = {&PanelLine, &BarLine, &BackLine};
+    for (GraphicsLine** drawer : drawers) {
+        ReleaseLine(*drawer);
+        *drawer = nullptr;
+    }
+}

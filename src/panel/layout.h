@@ -2,7 +2,17 @@
 // The panel's drawing objects and the layout of the sixteen gauges.
 #include <cstdint>
 
+#include "panel/rounding.h"
+
+// The hook chain calls this once the host's device exists, with the device;
+// it is called again for every further device the host creates.
 int32_t InitProc(void* device);
+
+// Lays the panel out again from the settings: a new font, every slot's
+// geometry, the line widths. The menu calls it after each change that moves or
+// scales the panel.
 int32_t BuildPanel();
+
+// At unload, after the detours are gone: releases the font and the line
+// drawers. The host's device is borrowed and stays as it is.
 void ReleasePanel();
-int32_t RoundHalfUp(float x);

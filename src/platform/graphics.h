@@ -2,6 +2,9 @@
 // The graphics services the panel draws with: one font and line drawers
 // created on the host's Direct3D 9 device. The records below are laid out like
 // D3DXVECTOR2 and RECT; the Win32 layer hands them over as they are.
+//
+// Results are those of D3DX, passed on: negative for failure. The device is
+// only ever handed to the two creation functions, never called.
 #include <cstdint>
 
 struct GraphicsDevice;  // the host's IDirect3DDevice9, borrowed
@@ -20,6 +23,7 @@ struct PixelBox {
     int32_t bottom;
 };
 
+// The arguments of D3DXCreateFontA, in its order.
 struct FontDescription {
     int32_t height;
     uint32_t width;
@@ -33,16 +37,27 @@ struct FontDescription {
     const char* faceName;
 };
 
+// The font values the panel asks for.
+constexpr uint32_t kFontWeightBold = 700;   // FW_BOLD
+constexpr uint32_t kFontDefaultCharSet = 1;  // DEFAULT_CHARSET
+constexpr uint32_t kFontFixedPitch = 1;      // FIXED_PITCH
+
+// On failure *line or *font is set to null.
 int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line);
 int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& description, GraphicsFont** font);
 
+// D3DX refuses a width of 0 or less and keeps the width it had.
 int32_t SetLineWidth(GraphicsLine* line, float width);
 int32_t BeginLine(GraphicsLine* line);
+// A band of the drawer's width centred on the polyline, blended over the frame.
 int32_t DrawLine(GraphicsLine* line, const Point2* points, uint32_t count, uint32_t colour);
 int32_t EndLine(GraphicsLine* line);
 
-int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, PixelBox* box, uint32_t format,
+// Draws without a sprite; count -1 draws up to the terminating zero. Returns
+// the height of the drawn text, 0 when nothing was drawn.
+int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, const PixelBox& box, uint32_t format,
                      uint32_t colour);
 
+// Each takes null as nothing to release.
 void ReleaseFont(GraphicsFont* font);
 void ReleaseLine(GraphicsLine* line);

@@ -10,7 +10,12 @@
 static_assert(sizeof(Point2) == sizeof(D3DXVECTOR2), "Point2 must match D3DXVECTOR2");
 static_assert(offsetof(Point2, y) == offsetof(D3DXVECTOR2, y), "Point2 must match D3DXVECTOR2");
 static_assert(sizeof(PixelBox) == sizeof(RECT), "PixelBox must match RECT");
+static_assert(offsetof(PixelBox, top) == offsetof(RECT, top), "PixelBox must match RECT");
+static_assert(offsetof(PixelBox, right) == offsetof(RECT, right), "PixelBox must match RECT");
 static_assert(offsetof(PixelBox, bottom) == offsetof(RECT, bottom), "PixelBox must match RECT");
+static_assert(kFontWeightBold == FW_BOLD, "the panel's font is bold");
+static_assert(kFontDefaultCharSet == DEFAULT_CHARSET, "the panel's font takes the default character set");
+static_assert(kFontFixedPitch == FIXED_PITCH, "the panel's font asks for fixed pitch");
 
 namespace {
 IDirect3DDevice9* AsDevice(GraphicsDevice* device) { return reinterpret_cast<IDirect3DDevice9*>(device); }
@@ -21,7 +26,7 @@ ID3DXLine* AsLine(GraphicsLine* line) { return reinterpret_cast<ID3DXLine*>(line
 int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line) {
     ID3DXLine* created = nullptr;
     HRESULT result = D3DXCreateLine(AsDevice(device), &created);
-    *line = reinterpret_cast<GraphicsLine*>(created);
+    *line = FAILED(result) ? nullptr : reinterpret_cast<GraphicsLine*>(created);
     return result;
 }
 
@@ -30,7 +35,7 @@ int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& d, Graphi
     HRESULT result = D3DXCreateFontA(AsDevice(device), d.height, d.width, d.weight, d.mipLevels, d.italic,
                                      d.charSet, d.outputPrecision, d.quality, d.pitchAndFamily, d.faceName,
                                      &created);
-    *font = reinterpret_cast<GraphicsFont*>(created);
+    *font = FAILED(result) ? nullptr : reinterpret_cast<GraphicsFont*>(created);
     return result;
 }
 
@@ -44,9 +49,12 @@ int32_t DrawLine(GraphicsLine* line, const Point2* points, uint32_t count, uint3
 
 int32_t EndLine(GraphicsLine* line) { return AsLine(line)->End(); }
 
-int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, PixelBox* box, uint32_t format,
+int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, const PixelBox& box, uint32_t format,
                      uint32_t colour) {
-    return AsFont(font)->DrawTextA(nullptr, text, count, reinterpret_cast<RECT*>(box), format, colour);
+    // DrawTextA takes the box as writable for DT_CALCRECT, which the panel
+    // never asks for; a copy keeps the panel's own box out of its reach.
+    RECT rect = {box.left, box.top, box.right, box.bottom};
+    return AsFont(font)->DrawTextA(nullptr, text, count, &rect, format, colour);
 }
 
 void ReleaseFont(GraphicsFont* font) {

@@ -1,0 +1,73 @@
+#include "panel/readouts.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "panel/gauge_table.h"
+#include "panel/rounding.h"
+
+namespace {
+
+// Every readout is cut to the 15 characters its field holds.
+void FormatField(char* field, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void FormatField(char* field, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(field, kGaugeTextSize, format, arguments);
+    va_end(arguments);
+}
+
+}  // namespace
+
+void WriteReadoutText(int32_t id, GaugeSlot& slot, float stageTime) {
+    char* const text = slot.readout.text;
+    switch (GaugeTable[id].readout) {
+        case ReadoutKind::Whole:
+            FormatField(text, "%4d%s", RoundHalfUp(slot.value), slot.unit);
+            break;
+        case ReadoutKind::Thousands:
+            FormatField(text, "%4d%s", RoundHalfUp(slot.value * 0.001f), slot.unit);
+            break;
+        case ReadoutKind::GearName:
+            if (slot.value > 0)
+                FormatField(text, "%1d", RoundHalfUp(slot.value));
+            else
+                FormatField(text, "%s", slot.value < 0 ? "R" : "N");
+            break;
+        case ReadoutKind::Metres:
+            FormatField(text, "%#.1f%s", static_cast<double>(slot.value), slot.unit);
+            break;
+        case ReadoutKind::LapTime:
+            WriteTimeText(text, stageTime);
+            break;
+        case ReadoutKind::Percent:
+            FormatField(text, "%3d%s ", RoundHalfUp(std::fabs(slot.percent)), slot.unit);
+            break;
+    }
+}
+
+void WriteTimeText(char* text, float seconds) {
+    FormatField(text, "Time  %s", FormatLapTime(seconds));
+}
+
+void WriteSteeringIndicatorText(char* text, float steering) {
+    const char* side = steering < 0 ? "L" : steering > 0 ? "R" : "C";
+    FormatField(text, "%s", side);
+}
+
+const char* FormatLapTime(float t) {
+    static char text[kGaugeTextSize];
+    int32_t minutes = 0;
+    int32_t seconds = 0;
+    int32_t milliseconds = 0;
+    if (std::isfinite(t)) {
+        // Milliseconds are rounded, seconds and minutes are not: 59.9996 s is
+        // "00:59.000".
+        milliseconds = RoundHalfUp(t * 1000.0f) % 1000;
+        seconds = FloorToInt32(t) % 60;
+        minutes = FloorToInt32(t * (1.0f / 60.0f)) % 100;
+    }
+    std::snprintf(text, sizeof text, "%02d:%02d.%03d", minutes, seconds, milliseconds);
+    return text;
+}

@@ -1,0 +1,263 @@
+#include "support/graphics_double.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <utility>
+
+#include "platform/result.h"
+
+namespace graphics_double {
+std::vector<Record> calls;
+std::vector<Object> objects;
+std::vector<std::string> misuses;
+bool recordCalls = true;
+uint64_t callCount = 0;
+bool refuseNonPositiveWidth = true;
+
+namespace {
+constexpr int kCallKinds = static_cast<int>(Call::Count);
+int32_t callsOfKind[kCallKinds];
+std::vector<std::pair<Call, int32_t>> failures;
+
+const char* kCallNames[kCallKinds] = {"CreateLine", "CreateFont", "SetWidth", "Begin",
+                                      "Draw",       "End",        "DrawText", "Release"};
+
+// Counts the call and tells whether it is one that was told to fail.
+bool Counted(Call call) {
+    ++callCount;
+    const int32_t nth = ++callsOfKind[static_cast<int>(call)];
+    for (const auto& failure : failures) {
+        if (failure.first == call && failure.second == nth) return true;
+    }
+    return false;
+}
+
+void Misuse(Call call, int32_t number, const char* what) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s on object %d: %s", kCallNames[static_cast<int>(call)], number, what);
+    misuses.push_back(text);
+}
+
+// The object a call is made on, checked to be alive and of the right kind.
+Object* Target(Call call, const void* handle, bool font) {
+    const int32_t number = NumberOf(handle);
+    if (number < 1 || number > static_cast<int32_t>(objects.size())) {
+        Misuse(call, number, "no such object");
+        return nullptr;
+    }
+    Object& object = objects[number - 1];
+    if (object.released) Misuse(call, number, "released");
+    if (object.font != font) Misuse(call, number, font ? "not a font" : "not a line");
+    return &object;
+}
+
+void Keep(Record&& record) {
+    if (recordCalls) calls.push_back(std::move(record));
+}
+
+int32_t Create(Call call, GraphicsDevice* device, bool font, void** handle) {
+    const bool fails = Counted(call);
+    *handle = nullptr;
+    if (!fails) {
+        objects.push_back({font, device, 0.0f, false});
+        *handle = reinterpret_cast<void*>(static_cast<uintptr_t>(objects.size()));
+    }
+    return fails ? E_FAIL : 0;
+}
+
+int32_t LineCall(Call call, GraphicsLine* line) {
+    const bool fails = Counted(call);
+    Target(call, line, false);
+    const int32_t result = fails ? E_FAIL : 0;
+    if (recordCalls) {
+        Record record = {call, NumberOf(line), result};
+        Keep(std::move(record));
+    }
+    return result;
+}
+
+void Release(const void* handle, bool font) {
+    if (!handle) return;
+    Counted(Call::Release);
+    Object* object = Target(Call::Release, handle, font);
+    if (object) object->released = true;
+    if (recordCalls) Keep({Call::Release, NumberOf(handle), 0});
+}
+}  // namespace
+
+void FailCall(Call call, int32_t nth) { failures.push_back({call, nth}); }
+
+void Reset() {
+    calls.clear();
+    objects.clear();
+    misuses.clear();
+    failures.clear();
+    recordCalls = true;
+    callCount = 0;
+    refuseNonPositiveWidth = true;
+    for (int32_t& count : callsOfKind) count = 0;
+}
+
+void ClearCalls() { calls.clear(); }
+
+int32_t NumberOf(const void* handle) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(handle)); }
+
+int32_t LiveObjects() {
+    int32_t live = 0;
+    for (const Object& object : objects) live += object.released ? 0 : 1;
+    return live;
+}
+
+namespace {
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+std::string DescribeStroke(const Record& draw) {
+    std::string text = Format("%d", draw.object);
+    if (draw.count != 2) text += Format(" count %u", draw.count);
+    text += Format(" (%g,%g)-(%g,%g) 0x%08X", draw.points[0].x, draw.points[0].y, draw.points[1].x,
+                   draw.points[1].y, draw.colour);
+    return text;
+}
+}  // namespace
+
+std::string Describe(const Record& r) {
+    const char* name = kCallNames[static_cast<int>(r.call)];
+    switch (r.call) {
+        case Call::CreateLine:
+        case Call::CreateFont: {
+            std::string text = name;
+            if (r.call == Call::CreateFont) {
+                const FontDescription& f = r.font;
+                text += Format(" %d %u %u %u %d %u %u %u %u \"%s\"", f.height, f.width, f.weight, f.mipLevels,
+                               f.italic, f.charSet, f.outputPrecision, f.quality, f.pitchAndFamily,
+                               r.faceName.c_str());
+            }
+            return text + (r.object ? Format(" -> %d", r.object) : std::string(" failed"));
+        }
+        case Call::SetWidth:
+            return Format("%d SetWidth %g%s", r.object, r.width, r.result < 0 ? " failed" : "");
+        case Call::Draw:
+            return DescribeStroke(r);
+        case Call::DrawText:
+            return Format("%d DrawText \"%s\" %d (%d,%d,%d,%d) %u 0x%08X", r.object, r.text.c_str(), r.textCount,
+                          r.box.left, r.box.top, r.box.right, r.box.bottom, r.format, r.colour);
+        default:
+            return Format("%d %s", r.object, name);
+    }
+}
+
+std::string DrawingLog() {
+    std::string log;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const Call call = calls[i].call;
+        if (call == Call::DrawText) {
+            log += Describe(calls[i]) + "\n";
+        } else if (call == Call::Begin) {
+            const bool whole = i + 2 < calls.size() && calls[i + 1].call == Call::Draw &&
+                               calls[i + 2].call == Call::End && calls[i + 1].object == calls[i].object &&
+                               calls[i + 2].object == calls[i].object;
+            if (!whole) {
+                log += "broken stroke at " + Describe(calls[i]) + "\n";
+                continue;
+            }
+            log += DescribeStroke(calls[i + 1]) + "\n";
+            i += 2;
+        } else if (call == Call::Draw || call == Call::End) {
+            log += "broken stroke at " + Describe(calls[i]) + "\n";
+        }
+    }
+    return log;
+}
+
+}  // namespace graphics_double
+
+using namespace graphics_double;
+
+int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line) {
+    void* handle = nullptr;
+    const int32_t result = Create(Call::CreateLine, device, false, &handle);
+    *line = static_cast<GraphicsLine*>(handle);
+    if (recordCalls) {
+        Record record = {Call::CreateLine, NumberOf(handle), result};
+        record.device = device;
+        Keep(std::move(record));
+    }
+    return result;
+}
+
+int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& description, GraphicsFont** font) {
+    void* handle = nullptr;
+    const int32_t result = Create(Call::CreateFont, device, true, &handle);
+    *font = static_cast<GraphicsFont*>(handle);
+    if (recordCalls) {
+        Record record = {Call::CreateFont, NumberOf(handle), result};
+        record.device = device;
+        record.font = description;
+        record.faceName = description.faceName ? description.faceName : "(null)";
+        record.font.faceName = nullptr;
+        Keep(std::move(record));
+    }
+    return result;
+}
+
+int32_t SetLineWidth(GraphicsLine* line, float width) {
+    const bool fails = Counted(Call::SetWidth);
+    Object* object = Target(Call::SetWidth, line, false);
+    int32_t result = fails ? E_FAIL : 0;
+    if (!fails && refuseNonPositiveWidth && !(width > 0)) result = kInvalidCall;
+    if (result == 0 && object) object->width = width;
+    if (recordCalls) {
+        Record record = {Call::SetWidth, NumberOf(line), result};
+        record.width = width;
+        Keep(std::move(record));
+    }
+    return result;
+}
+
+int32_t BeginLine(GraphicsLine* line) { return LineCall(Call::Begin, line); }
+
+int32_t DrawLine(GraphicsLine* line, const Point2* points, uint32_t count, uint32_t colour) {
+    const bool fails = Counted(Call::Draw);
+    Target(Call::Draw, line, false);
+    const int32_t result = fails ? E_FAIL : 0;
+    if (recordCalls) {
+        Record record = {Call::Draw, NumberOf(line), result};
+        record.count = count;
+        for (uint32_t i = 0; i < count && i < 2; ++i) record.points[i] = points[i];
+        record.colour = colour;
+        Keep(std::move(record));
+    }
+    return result;
+}
+
+int32_t EndLine(GraphicsLine* line) { return LineCall(Call::End, line); }
+
+int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, const PixelBox& box, uint32_t format,
+                     uint32_t colour) {
+    const bool fails = Counted(Call::DrawText);
+    Target(Call::DrawText, font, true);
+    // DrawTextA answers with the height of the text, 0 when nothing was drawn.
+    const int32_t result = fails ? 0 : box.bottom - box.top;
+    if (recordCalls) {
+        Record record = {Call::DrawText, NumberOf(font), result};
+        record.text = text ? text : "(null)";
+        record.textCount = count;
+        record.box = box;
+        record.format = format;
+        record.colour = colour;
+        Keep(std::move(record));
+    }
+    return result;
+}
+
+void ReleaseFont(GraphicsFont* font) { Release(font, true); }
+
+void ReleaseLine(GraphicsLine* line) { Release(line, false); }

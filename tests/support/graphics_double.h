@@ -1,0 +1,84 @@
+#pragma once
+// The test double of the graphics services: every call is recorded in order,
+// with its arguments and the object it was made on, and any call can be told
+// to fail. Objects are numbered 1, 2, ... in the order they are created, fonts
+// and lines alike; their handles are those numbers and are never dereferenced.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace graphics_double {
+
+enum class Call { CreateLine, CreateFont, SetWidth, Begin, Draw, End, DrawText, Release, Count };
+
+struct Record {
+    Call call;
+    int32_t object;  // the object created or called; 0 for a failed creation
+    int32_t result;
+    GraphicsDevice* device = nullptr;  // CreateLine, CreateFont
+    FontDescription font = {};         // CreateFont; its faceName is copied below
+    std::string faceName;
+    float width = 0;            // SetWidth
+    uint32_t count = 0;         // Draw: the point count
+    Point2 points[2] = {};      // Draw: the first two points
+    uint32_t colour = 0;        // Draw, DrawText
+    std::string text;           // DrawText
+    int32_t textCount = 0;      // DrawText
+    PixelBox box = {};          // DrawText
+    uint32_t format = 0;        // DrawText
+};
+
+struct Object {
+    bool font;
+    GraphicsDevice* device;
+    float width;  // the last width a line accepted, 0 before any
+    bool released;
+};
+
+// What D3DX answers a call it refuses (D3DERR_INVALIDCALL).
+constexpr int32_t kInvalidCall = static_cast<int32_t>(0x8876086Cu);
+
+// Every call since the last Reset or ClearCalls, in order.
+extern std::vector<Record> calls;
+// By number - 1.
+extern std::vector<Object> objects;
+// Calls made on an object that was released, never made, or of the other
+// kind; double releases.
+extern std::vector<std::string> misuses;
+// When false, calls are counted but not recorded: nothing is allocated per
+// call, for the benchmarks and allocation counts. Creations are recorded in
+// objects either way.
+extern bool recordCalls;
+extern uint64_t callCount;
+// SetWidth of 0 or less fails with kInvalidCall and keeps the width, as D3DX
+// does; on by default.
+extern bool refuseNonPositiveWidth;
+
+// The nth call of this kind counted from the last Reset (1 is the first)
+// fails with E_FAIL; a failed creation hands back null.
+void FailCall(Call call, int32_t nth);
+
+// Back to a fresh process: no calls, no objects, no failures, recording on.
+void Reset();
+// Forgets the recorded calls but keeps the objects and the failures.
+void ClearCalls();
+
+// The number of an object's handle, 0 for null.
+int32_t NumberOf(const void* handle);
+int32_t LiveObjects();
+
+// One line per call, for instance
+//   CreateFont 17 0 700 0 0 1 0 0 1 "Arial" -> 4
+//   1 SetWidth 176
+//   4 DrawText "Gear" -1 (40,139,140,157) 5 0xFFFFFFFF
+std::string Describe(const Record& record);
+// The drawing calls since the last Reset or ClearCalls, one line each, with
+// every Begin, Draw, End on one line collapsed to
+//   2 (40,128)-(140,128) 0xFF1133CC
+// and a line "broken stroke ..." where a Draw does not stand alone between a
+// Begin and an End on its own line.
+std::string DrawingLog();
+
+}  // namespace graphics_double
