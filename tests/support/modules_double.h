@@ -1,0 +1,21 @@
+#pragma once
+// The test double of module and procedure lookup: the procedures a test
+// declares as loaded, and every lookup asked for.
+#include <string>
+#include <vector>
+
+namespace modules_double {
+
+struct LoadedProcedure {
+    std::string module;
+    std::string procedure;
+    void* address;
+};
+
+extern std::vector<LoadedProcedure> loadedProcedures;
+// "module!procedure" of every lookup since the last Reset.
+extern std::vector<std::string> lookups;
+
+void Reset();
+
+}  // namespace modules_double
