@@ -1,0 +1,126 @@
+// The proc registry, the frame half of the end-scene hook, and installing and
+// removing the create hook over a stand-in for d3d9.dll's entry. The hooks
+// that call into Direct3D run under Wine.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "hook/chain.h"
+#include "hook/end_scene.h"
+#include "platform/result.h"
+#include "support/memory_double.h"
+#include "support/modules_double.h"
+#include "support/system_double.h"
+
+// The chain's object file needs the native stand-in of the end-scene stub,
+// which nothing else in this program names; this reference links it.
+void (*endSceneStubLink)() = &EndSceneHook;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::vector<void*> renderArguments;
+int32_t renderResult = 0;
+
+int32_t RecordingRender(void* argument) {
+    renderArguments.push_back(argument);
+    return renderResult;
+}
+
+int32_t OtherRender(void*) { return 0; }
+
+alignas(16) uint8_t createEntry[32];
+const Bytes HotPatchEntry = {0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x8B, 0x45, 0x08, 0x5D, 0xC2, 0x04, 0x00};
+
+class ChainTest : public testing::Test {
+protected:
+    void SetUp() override {
+        memory_double::Reset();
+        modules_double::Reset();
+        system_double::Reset();
+        renderArguments.clear();
+        renderResult = 0;
+        std::memset(createEntry, 0xCC, sizeof createEntry);
+        std::memcpy(createEntry, HotPatchEntry.data(), HotPatchEntry.size());
+    }
+    void TearDown() override {
+        RemoveHooks();
+        EXPECT_EQ(memory_double::liveBlocks, 0);
+    }
+    static Bytes Entry() { return Bytes(createEntry, createEntry + HotPatchEntry.size()); }
+};
+
+TEST_F(ChainTest, FrameRunsTheRenderProcWithTheObjectsContext) {
+    uint8_t hostObject[512] = {};
+    ASSERT_EQ(RegisterRenderProc(RecordingRender), 0);
+    renderResult = 1;  // any result that is not negative is a success
+    EndSceneFrame(hostObject);
+    EndSceneFrame(hostObject);
+    EXPECT_EQ(renderArguments, (std::vector<void*>{hostObject + 244, hostObject + 244}));
+    EXPECT_TRUE(system_double::shownBoxes.empty());
+}
+
+TEST_F(ChainTest, FailingRenderProcIsDroppedAfterOneBox) {
+    uint8_t hostObject[512] = {};
+    ASSERT_EQ(RegisterRenderProc(RecordingRender), 0);
+    renderResult = -1;
+    for (int frame = 0; frame < 3; ++frame) EndSceneFrame(hostObject);
+    EXPECT_EQ(renderArguments.size(), 1u);
+    EXPECT_EQ(system_double::shownBoxes, (std::vector<ShownBox>{{"RenderProc Failed.", "Error"}}));
+
+    // Registered anew, a proc runs again.
+    renderResult = 0;
+    ASSERT_EQ(RegisterRenderProc(RecordingRender), 0);
+    EndSceneFrame(hostObject);
+    EXPECT_EQ(renderArguments.size(), 2u);
+}
+
+TEST_F(ChainTest, NullProcIsRefusedAndTheRegisteredOneStays) {
+    uint8_t hostObject[512] = {};
+    ASSERT_EQ(RegisterRenderProc(OtherRender), 0);
+    ASSERT_EQ(RegisterRenderProc(RecordingRender), 0);  // a later proc replaces the earlier one
+    EXPECT_EQ(RegisterRenderProc(nullptr), E_FAIL);
+    EXPECT_EQ(RegisterInitProc(nullptr), E_FAIL);
+    EndSceneFrame(hostObject);
+    EXPECT_EQ(renderArguments.size(), 1u);
+}
+
+TEST_F(ChainTest, InstallFailsWithoutTheLoadedModule) {
+    EXPECT_EQ(InstallCreateHook(), E_FAIL);
+    EXPECT_EQ(modules_double::lookups, (std::vector<std::string>{"d3d9.dll!Direct3DCreate9"}));
+}
+
+TEST_F(ChainTest, InstallFailsOverAnEntryThatCannotBeMoved) {
+    const uint8_t jump[] = {0xE9, 0x00, 0x01, 0x00, 0x00};
+    std::memcpy(createEntry, jump, sizeof jump);
+    Bytes before = Entry();
+    modules_double::loadedProcedures.push_back({"d3d9.dll", "Direct3DCreate9", createEntry});
+    EXPECT_EQ(InstallCreateHook(), E_FAIL);
+    EXPECT_EQ(Entry(), before);
+}
+
+TEST_F(ChainTest, CreateHookIsRestoredAtUnloadThoughTheChainIsIncomplete) {
+    modules_double::loadedProcedures.push_back({"d3d9.dll", "Direct3DCreate9", createEntry});
+    ASSERT_EQ(InstallCreateHook(), 0);
+    EXPECT_EQ(createEntry[0], 0xE9);
+    uint32_t rel;
+    std::memcpy(&rel, createEntry + 1, 4);
+    uint32_t target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(createEntry)) + 5 + rel;
+    EXPECT_EQ(target, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&Direct3DCreate9Hook)));
+
+    // Installing twice keeps the one detour.
+    EXPECT_EQ(InstallCreateHook(), 0);
+    EXPECT_EQ(memory_double::liveBlocks, 1);
+
+    // The device never came, so the chain is incomplete: reported, yet the
+    // entry no longer leads into the plugin.
+    EXPECT_EQ(RemoveHooks(), E_FAIL);
+    EXPECT_EQ(Entry(), HotPatchEntry);
+    EXPECT_EQ(memory_double::liveBlocks, 0);
+    EXPECT_EQ(RemoveHooks(), E_FAIL);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Patch and trampoline bytes from chosen addresses, and detours of code
+// buffers through the code-memory double.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "hook/detour.h"
+#include "support/memory_double.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+uint32_t Address32(const void* address) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address)); }
+
+Bytes Window(PatchKind kind, uint32_t entry, uint32_t hook, uint32_t size) {
+    Bytes window(size, 0xAA);
+    EXPECT_TRUE(ComposePatch(kind, entry, hook, size, window.data()));
+    return window;
+}
+
+TEST(PatchLength, GivesEachKindItsBytes) {
+    const uint32_t expected[] = {5, 6, 6, 7, 7, 7};
+    for (int kind = 0; kind < 6; ++kind) EXPECT_EQ(PatchLength(static_cast<PatchKind>(kind)), expected[kind]) << kind;
+    EXPECT_EQ(PatchLength(static_cast<PatchKind>(6)), 0u);
+    EXPECT_EQ(PatchLength(static_cast<PatchKind>(-1)), 0u);
+}
+
+TEST(ComposePatch, WritesEveryKindAndFillsTheWindowWithNops) {
+    struct Case {
+        PatchKind kind;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {PatchNearJump, {0xE9, 0xFB, 0x3F, 0x00, 0x00, 0x90}},
+        {PatchPushReturn, {0x68, 0x00, 0x50, 0x00, 0x00, 0xC3, 0x90}},
+        {PatchNopNearJump, {0x90, 0xE9, 0xFA, 0x3F, 0x00, 0x00, 0x90}},
+        {PatchTwoNopsNearJump, {0x90, 0x90, 0xE9, 0xF9, 0x3F, 0x00, 0x00, 0x90}},
+        {PatchCarrySetJump, {0xF9, 0x0F, 0x82, 0xF9, 0x3F, 0x00, 0x00, 0x90}},
+        {PatchCarryClearJump, {0xF8, 0x0F, 0x83, 0xF9, 0x3F, 0x00, 0x00, 0x90}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Window(c.kind, 0x1000, 0x5000, static_cast<uint32_t>(c.bytes.size())), c.bytes) << c.kind;
+    }
+    // A hook below the entry gives a negative offset.
+    EXPECT_EQ(Window(PatchNearJump, 0x5000, 0x1000, 5), (Bytes{0xE9, 0xFB, 0xBF, 0xFF, 0xFF}));
+}
+
+TEST(ComposePatch, RefusesAKindWithoutPatchOrATooSmallWindow) {
+    Bytes window(8, 0xAA);
+    EXPECT_FALSE(ComposePatch(static_cast<PatchKind>(6), 0x1000, 0x5000, 8, window.data()));
+    EXPECT_FALSE(ComposePatch(PatchCarrySetJump, 0x1000, 0x5000, 6, window.data()));
+    EXPECT_EQ(window, Bytes(8, 0xAA));
+}
+
+TEST(ComposeTrampoline, HotPatchEntryAtTheWorkedAddresses) {
+    const uint8_t entry[] = {0x8B, 0xFF, 0x55, 0x8B, 0xEC};
+    Bytes trampoline(13);
+    ComposeTrampoline(entry, 5, 0x1000, 0x9000, trampoline.data());
+    EXPECT_EQ(trampoline, (Bytes{0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0xE9, 0xFB, 0x7F, 0xFF, 0xFF, 0xCC, 0x90, 0xC3}));
+    EXPECT_EQ(Window(PatchNearJump, 0x1000, 0x5000, 5), (Bytes{0xE9, 0xFB, 0x3F, 0x00, 0x00}));
+    EXPECT_EQ(Window(PatchPushReturn, 0x1000, 0x5000, 6), (Bytes{0x68, 0x00, 0x50, 0x00, 0x00, 0xC3}));
+}
+
+// Code buffers and the double's trampolines both lie in the test program's
+// own data, so the 32-bit offsets between them are exact.
+alignas(16) uint8_t codeBuffer[96];
+alignas(16) uint8_t hookBuffer[16];
+alignas(16) uint8_t strangerBlock[96];
+
+class DetourTest : public testing::Test {
+protected:
+    void SetUp() override { memory_double::Reset(); }
+    void TearDown() override { EXPECT_EQ(memory_double::liveBlocks, 0); }
+
+    // Puts code at the start of the buffer and 0x5A behind it.
+    Bytes Load(const Bytes& code) {
+        std::memset(codeBuffer, 0x5A, sizeof codeBuffer);
+        std::memcpy(codeBuffer, code.data(), code.size());
+        return Bytes(codeBuffer, codeBuffer + sizeof codeBuffer);
+    }
+    Bytes Current() const { return Bytes(codeBuffer, codeBuffer + sizeof codeBuffer); }
+};
+
+TEST_F(DetourTest, PatchesTheWindowAndBuildsTheTrampoline) {
+    struct Case {
+        Bytes code;
+        PatchKind kind;
+        uint32_t size;
+        uint32_t window;
+    };
+    const Case cases[] = {
+        {{0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x8B, 0x45, 0x08}, PatchNearJump, 0, 5},
+        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B, 0x45, 0x08}, PatchNearJump, 0, 6},
+        {{0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x8B, 0x45, 0x08}, PatchPushReturn, 0, 8},
+        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B, 0x45, 0x08}, PatchCarryClearJump, 0, 9},
+        {{0x64, 0xA1, 0x18, 0x00, 0x00, 0x00, 0xC3}, PatchNearJump, 0, 6},
+        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B, 0x45, 0x08}, PatchNearJump, 9, 9},  // size given
+    };
+    for (const Case& c : cases) {
+        memory_double::Reset();
+        Bytes original = Load(c.code);
+        uint8_t* trampoline = static_cast<uint8_t*>(Detour(codeBuffer, hookBuffer, c.kind, c.size));
+        ASSERT_NE(trampoline, nullptr) << c.kind;
+        uint32_t n = c.window;
+
+        Bytes expectedWindow = Window(c.kind, Address32(codeBuffer), Address32(hookBuffer), n);
+        EXPECT_EQ(Bytes(codeBuffer, codeBuffer + n), expectedWindow);
+        EXPECT_EQ(Bytes(codeBuffer + n, codeBuffer + sizeof codeBuffer), Bytes(original.begin() + n, original.end()));
+
+        Bytes expectedTrampoline(n + TrampolineOverhead);
+        ComposeTrampoline(original.data(), n, Address32(codeBuffer), Address32(trampoline), expectedTrampoline.data());
+        EXPECT_EQ(Bytes(trampoline, trampoline + n + TrampolineOverhead), expectedTrampoline);
+
+        // Exactly the window was made writable and given its protection back.
+        ASSERT_EQ(memory_double::protectionChanges.size(), 2u);
+        EXPECT_EQ(memory_double::protectionChanges[0].address, codeBuffer);
+        EXPECT_EQ(memory_double::protectionChanges[0].size, n);
+        EXPECT_TRUE(memory_double::protectionChanges[1].restore);
+        EXPECT_EQ(memory_double::protectionChanges[1].size, n);
+        EXPECT_EQ(memory_double::protectionChanges[1].previousProtection, memory_double::PreviousProtection);
+
+        EXPECT_EQ(RemoveDetour(trampoline), 1);
+        EXPECT_EQ(Current(), original);
+    }
+}
+
+TEST_F(DetourTest, RefusesEntriesThatCannotBeMovedAndLeavesThemAlone) {
+    struct Case {
+        Bytes code;
+        PatchKind kind;
+        uint32_t size;
+    };
+    const Case cases[] = {
+        {{0xE8, 0x10, 0x00, 0x00, 0x00, 0xC3}, PatchNearJump, 0},              // call
+        {{0xE9, 0x10, 0x00, 0x00, 0x00}, PatchNearJump, 0},                    // jmp
+        {{0xEB, 0x10, 0x90, 0x90, 0x90, 0x90}, PatchNearJump, 0},              // jmp short
+        {{0xC3, 0x90, 0x90, 0x90, 0x90, 0x90}, PatchNearJump, 0},              // ret
+        {{0xC2, 0x08, 0x00, 0x90, 0x90, 0x90}, PatchNearJump, 0},              // ret 8
+        {{0xFF, 0x25, 0x00, 0x10, 0x00, 0x00}, PatchNearJump, 0},              // jmp [addr]
+        {{0x55, 0x74, 0x03, 0x90, 0x90, 0x90}, PatchNearJump, 0},              // je inside the window
+        {{0x55, 0x0F, 0x40, 0xC1, 0x90, 0x90}, PatchNearJump, 0},              // cmovo: not decoded
+        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10}, static_cast<PatchKind>(6), 0},  // no such kind
+        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10}, PatchNearJump, 3},              // size below the patch
+        {{0x90}, PatchNearJump, WidestWindow + 1},                             // too wide to be found again
+    };
+    for (const Case& c : cases) {
+        Bytes original = Load(c.code);
+        EXPECT_EQ(Detour(codeBuffer, hookBuffer, c.kind, c.size), nullptr) << int(c.code[0]);
+        EXPECT_EQ(Current(), original);
+    }
+    EXPECT_TRUE(memory_double::protectionChanges.empty());
+}
+
+TEST_F(DetourTest, LeavesTheTargetAloneWhenMemoryIsRefused) {
+    Bytes original = Load({0x8B, 0xFF, 0x55, 0x8B, 0xEC});
+    memory_double::allocationSucceeds = false;
+    EXPECT_EQ(Detour(codeBuffer, hookBuffer, PatchNearJump, 0), nullptr);
+    EXPECT_EQ(Current(), original);
+
+    // A refused protection change gives the trampoline back.
+    memory_double::allocationSucceeds = true;
+    memory_double::protectionSucceeds = false;
+    EXPECT_EQ(Detour(codeBuffer, hookBuffer, PatchNearJump, 0), nullptr);
+    EXPECT_EQ(Current(), original);
+    EXPECT_EQ(memory_double::liveBlocks, 0);
+}
+
+TEST_F(DetourTest, RemoveFindsTheEndMarkAndWritesBackOnlyTheWindow) {
+    Bytes original = Load({0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B, 0x45, 0x08});
+    uint8_t* trampoline = static_cast<uint8_t*>(Detour(codeBuffer, hookBuffer, PatchNearJump, 0));
+    ASSERT_NE(trampoline, nullptr);
+    EXPECT_EQ(Bytes(trampoline + 11, trampoline + 14), (Bytes{0xCC, 0x90, 0xC3}));
+
+    // What stands behind the window is not the detour's to touch.
+    codeBuffer[6] = 0x77;
+    memory_double::protectionChanges.clear();
+    EXPECT_EQ(RemoveDetour(trampoline), 1);
+    original[6] = 0x77;
+    EXPECT_EQ(Current(), original);
+    ASSERT_FALSE(memory_double::protectionChanges.empty());
+    EXPECT_EQ(memory_double::protectionChanges[0].size, 6u);
+}
+
+TEST_F(DetourTest, RemoveIgnoresTheEndMarksBytesInsideTheSavedCode) {
+    // push 0x00C390CC: the saved window itself holds CC 90 C3.
+    Bytes original = Load({0x68, 0xCC, 0x90, 0xC3, 0x00, 0x8B, 0xEC});
+    void* trampoline = Detour(codeBuffer, hookBuffer, PatchNearJump, 0);
+    ASSERT_NE(trampoline, nullptr);
+    EXPECT_EQ(RemoveDetour(trampoline), 1);
+    EXPECT_EQ(Current(), original);
+}
+
+TEST_F(DetourTest, RemoveRefusesWhatItCannotRestore) {
+    EXPECT_EQ(RemoveDetour(nullptr), 0);
+
+    std::memset(strangerBlock, 0x90, sizeof strangerBlock);
+    EXPECT_EQ(RemoveDetour(strangerBlock), 0);
+    EXPECT_TRUE(memory_double::protectionChanges.empty());
+
+    // With the protection refused, the entry stays detoured and the
+    // trampoline stays valid for a later attempt.
+    Bytes original = Load({0x8B, 0xFF, 0x55, 0x8B, 0xEC});
+    uint8_t* trampoline = static_cast<uint8_t*>(Detour(codeBuffer, hookBuffer, PatchNearJump, 0));
+    ASSERT_NE(trampoline, nullptr);
+    Bytes patched = Current();
+    Bytes saved(trampoline, trampoline + 13);
+    memory_double::protectionSucceeds = false;
+    EXPECT_EQ(RemoveDetour(trampoline), 0);
+    EXPECT_EQ(Current(), patched);
+    EXPECT_EQ(Bytes(trampoline, trampoline + 13), saved);
+    EXPECT_EQ(memory_double::liveBlocks, 1);
+
+    memory_double::protectionSucceeds = true;
+    EXPECT_EQ(RemoveDetour(trampoline), 1);
+    EXPECT_EQ(Current(), original);
+}
+
+}  // namespace
