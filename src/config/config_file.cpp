@@ -1,8 +1,109 @@
-// Placeholder until loading and saving land.
 #include "config/config_file.h"
 
-#include "platform/result.h"
+#include <cstdio>
 
-int32_t LoadOrCreateConfig() { return E_FAIL; }
-int32_t SaveConfigFile(const char*, ParamEntry*) { return E_FAIL; }
-int32_t LoadConfigFile(const char*, ParamEntry*) { return E_FAIL; }
+#include "config/line_reader.h"
+#include "config/line_store.h"
+#include "config/line_writer.h"
+#include "config/settings.h"
+#include "platform/result.h"
+#include "platform/system.h"
+#include "telemetry/host_variant.h"
+#include "telemetry/sampling.h"
+
+namespace {
+
+constexpr int32_t kDefaultScreenHeight = 768;
+constexpr size_t kPathSize = 1024;
+
+// The host keeps its screen height in Tarnwick.ini beside its executable,
+// which is the process's current directory.
+int32_t HostScreenHeight() {
+    char directory[386];  // at most 385 characters, as the host's own path buffer allows
+    if (CurrentDirectory(directory, sizeof directory) == 0) return kDefaultScreenHeight;
+    char path[sizeof directory + 16];
+    std::snprintf(path, sizeof path, "%s\\%s", directory, "Tarnwick.ini");
+    return ProfileInt("Settings", "YRes", kDefaultScreenHeight, path);
+}
+
+}  // namespace
+
+void ApplyScreenHeight(int32_t yRes) {
+    // 0.0013020834f is the float nearest 1/768, so a 768-line screen gives
+    // scale 1 and the panel's designed height of 580. The product is kept
+    // in double for the height, which is what puts 1080 at exactly 815.625.
+    settings.MorvelScale = static_cast<float>(yRes) * 0.0013020834f;
+    double product = static_cast<double>(yRes) * static_cast<double>(0.0013020834f);
+    settings.MorvelLayoutY = static_cast<float>(yRes - product * 188.0);
+}
+
+int32_t OpenConfigFile(ConfigAccess access, const char* path, ParamEntry* rows) {
+    if (path == nullptr || path[0] == '\0' || rows == nullptr) return E_FAIL;
+    FILE* file = std::fopen(path, access == ConfigAccess::kRead ? "rt" : "wt");
+    if (file == nullptr) return E_FAIL;
+    int32_t result = access == ConfigAccess::kRead ? ReadConfigLines(file, rows) : WriteConfigLines(file, rows);
+    if (std::fclose(file) != 0) return E_FAIL;
+    return result;
+}
+
+int32_t SaveConfigFile(const char* path, ParamEntry* table) {
+    if (path == nullptr || path[0] == '\0') return E_FAIL;
+    // 1. The file's own lines, or the whole template after it was created.
+    ParamEntry* rows = lineStore.rows != nullptr ? lineStore.rows : table;
+    if (rows == nullptr) return E_FAIL;
+
+    // 2. Written beside the file, then put in its place in one step.
+    char temporary[kPathSize];
+    int length = std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof temporary) return E_FAIL;
+    int32_t result = OpenConfigFile(ConfigAccess::kWrite, temporary, rows);
+    if (!Failed(result) && !ReplaceFileWith(temporary, path)) result = E_FAIL;
+    if (Failed(result)) std::remove(temporary);
+    return result;
+}
+
+int32_t LoadConfigFile(const char* path, ParamEntry* table) {
+    if (path == nullptr || path[0] == '\0' || table == nullptr) return E_FAIL;
+    // A fresh store sized for the file as it is now: a file that grew or
+    // was rearranged since start-up cannot overrun the store, and no line is
+    // parsed into a table row.
+    LineStore fresh;
+    if (Failed(MakeLineStoreForFile(path, &fresh))) return E_FAIL;
+    LineStore previous = lineStore;
+    lineStore = fresh;
+
+    // 1. The reading pass.
+    if (Failed(OpenConfigFile(ConfigAccess::kRead, path, table))) {
+        FreeLineStore(lineStore);
+        lineStore = previous;
+        return E_FAIL;
+    }
+    FreeLineStore(previous);
+    return 0;
+}
+
+int32_t LoadOrCreateConfig() {
+    // 1. Every setting at its default.
+    ApplyDefaults(ParamTable);
+
+    // 2. Scale and height from the host's screen, before the file is read,
+    // so that a file that sets them wins.
+    ApplyScreenHeight(HostScreenHeight());
+
+    // 3. The counting pass.
+    int32_t prepared = PrepareLineStore(kConfigPath, ParamTable);
+
+    // 4. No file: the table is the store, and is written as the template.
+    if (prepared == E_ABORT) {
+        int32_t saved = SaveConfigFile(kConfigPath, ParamTable);
+        ResetHostPointers();
+        ResetTelemetry();
+        return Failed(saved) ? E_FAIL : 0;
+    }
+
+    // 5. The file, read into the settings.
+    int32_t loaded = LoadConfigFile(kConfigPath, ParamTable);
+    ResetHostPointers();
+    ResetTelemetry();
+    return Failed(loaded) ? E_ABORT : 0;
+}

@@ -3,9 +3,35 @@
 #include <cstdint>
 
 #include "config/param_entry.h"
+#include "config/param_table.h"
 
 constexpr const char* kConfigPath = "./Plugins/MorvelPlugin.cfg";
 
+enum class ConfigAccess {
+    kRead,   // read the file into the line store, applying to the table's settings
+    kWrite,  // write the rows, emptying the file first
+};
+
+// Once at start-up: the defaults, the scale and height derived from the
+// host's screen height, then the file read into the settings, or created when
+// missing. Returns 0; E_ABORT when an existing file failed to load; E_FAIL
+// when a missing file failed to be created.
 int32_t LoadOrCreateConfig();
+
+// Writes the line store, or the table when there is none. The lines go to a
+// file beside the target that replaces it only once it is complete, so a
+// failed save leaves the file as it was. Returns 0 or E_FAIL.
 int32_t SaveConfigFile(const char* path, ParamEntry* table);
+
+// Reads the file into a fresh line store, applying its values to the table's
+// settings; the store it replaces is kept when the load fails. Returns 0 or
+// E_FAIL.
 int32_t LoadConfigFile(const char* path, ParamEntry* table);
+
+// Opens the file in text mode, runs the reading pass with the table or the
+// writing pass with the rows, and closes it. Returns E_FAIL for a missing
+// argument, a failed open or close, else the pass's result.
+int32_t OpenConfigFile(ConfigAccess access, const char* path, ParamEntry* rows);
+
+// The panel's scale and vertical position for a host screen of yRes pixels.
+void ApplyScreenHeight(int32_t yRes);

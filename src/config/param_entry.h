@@ -2,25 +2,35 @@
 // One line of a configuration file, and one row of the parameter table.
 #include <cstdint>
 
+// Text fields hold at most 127 characters, a comment 511, a line 1023.
+constexpr int kFieldSize = 128;
+constexpr int kCommentSize = 512;
+constexpr int kLineSize = 1024;
+
 // Scoped, because windows.h has types named DWORD, BOOLEAN and FLOAT.
 enum class ParamKind : int32_t {
-    COMMENT = 0,
+    COMMENT = 0,  // blank or comment-only line; in a line store also a parameter line that matched no row
     SECTION = 1,
-    BOOLEAN = 3,
-    DWORD = 4,
-    FLOAT = 5,
-    INTEGER = 6,
-    STRING = 7,
-    END = 8,
+    BOOLEAN = 3,  // int32_t holding 1 or 0
+    DWORD = 4,    // uint32_t; colours as 0xAARRGGBB
+    FLOAT = 5,    // float
+    INTEGER = 6,  // int32_t
+    STRING = 7,   // char[kFieldSize]
+    END = 8,      // ends a table or a line store
 };
 
 struct ParamEntry {
     void* setting;  // the run-time setting the row sets; null for comment, section and end rows
     ParamKind kind;
-    char indent[128];
-    char section[128];
-    char name[128];
-    char delimiter[128];
-    char value[128];
-    char comment[512];
+    char indent[kFieldSize];
+    char section[kFieldSize];
+    char name[kFieldSize];  // as written before the '=', with the blanks that pad it
+    char delimiter[kFieldSize];
+    char value[kFieldSize];
+    char comment[kCommentSize];  // from the blanks before its ';'
+    // The line as it was read, when the fields above cannot give it back (a
+    // part too long for its field, a line of more than 1023 characters); the
+    // writer then writes it unchanged. Heap memory owned by the line store;
+    // always null in the parameter table.
+    char* wholeLine;
 };

@@ -1,0 +1,348 @@
+#include "config/line_reader.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "config/config_messages.h"
+#include "config/config_text.h"
+#include "config/line_input.h"
+#include "config/value_parser.h"
+#include "platform/result.h"
+
+char CurrentSection[kFieldSize] = "";
+
+namespace {
+
+// A piece of the line being split: a start and a length, since the pieces
+// are not zero-terminated inside the line.
+struct Piece {
+    const char* start;
+    size_t length;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+size_t BlanksAt(Piece text) {
+    size_t count = 0;
+    while (count < text.length && IsBlank(text.start[count])) ++count;
+    return count;
+}
+
+const char* Find(Piece text, char c) { return static_cast<const char*>(std::memchr(text.start, c, text.length)); }
+
+// Copies the piece into the field when it fits; a piece too long for its
+// field leaves the field empty (the line is then kept whole).
+void Store(char* field, size_t size, Piece piece) {
+    if (piece.length >= size) return;
+    std::memcpy(field, piece.start, piece.length);
+    field[piece.length] = '\0';
+}
+
+// The comment begins at the first ';' with the blanks before it; without a
+// ';' the trailing blanks are the comment. Returns where it begins.
+size_t CommentStart(Piece text) {
+    const char* semicolon = Find(text, ';');
+    size_t start = semicolon != nullptr ? static_cast<size_t>(semicolon - text.start) : text.length;
+    while (start > 0 && IsBlank(text.start[start - 1])) --start;
+    return start;
+}
+
+// A header holds a '[' and after it a ']' with only blanks, tabs or ';'
+// behind it; the name between them has two characters or more and begins
+// within the first 127 characters. Text before the '[' is not examined.
+bool FindHeaderName(Piece text, Piece* name) {
+    const char* open = Find(text, '[');
+    if (open == nullptr) return false;
+    size_t nameStart = static_cast<size_t>(open - text.start) + 1;
+    if (nameStart >= kFieldSize - 1) return false;
+    const char* close = Find({text.start + nameStart, text.length - nameStart}, ']');
+    if (close == nullptr) return false;
+    for (const char* c = close + 1; c < text.start + text.length; ++c)
+        if (!IsBlank(*c) && *c != ';') return false;
+    *name = {open + 1, static_cast<size_t>(close - open - 1)};
+    return name->length >= 2;
+}
+
+// Whether the pieces, written as the writer writes an unbound row, give the
+// line back exactly.
+bool Takes(const char*& cursor, const char* end, const char* piece) {
+    size_t length = std::strlen(piece);
+    if (static_cast<size_t>(end - cursor) < length || std::memcmp(cursor, piece, length) != 0) return false;
+    cursor += length;
+    return true;
+}
+
+bool GivesBack(const ParamEntry& row, Piece line) {
+    const char* cursor = line.start;
+    const char* end = line.start + line.length;
+    bool same = Takes(cursor, end, row.indent);
+    if (row.kind == ParamKind::SECTION)
+        same = same && Takes(cursor, end, "[") && Takes(cursor, end, row.section) && Takes(cursor, end, "]");
+    else
+        same = same && Takes(cursor, end, row.name) && Takes(cursor, end, row.delimiter) &&
+               Takes(cursor, end, row.value);
+    return same && Takes(cursor, end, row.comment) && cursor == end;
+}
+
+void ShowNamed(const char* format, const char* name) {
+    char trimmed[kFieldSize];
+    TrimBlanks(trimmed, sizeof trimmed, name);
+    ShowConfigError(format, trimmed);
+}
+
+// The parameter part of a line, steps 8 to 10 of splitting it.
+void SeparateParameter(Piece work, ParamEntry* row, LineShape* shape) {
+    // Name: the text before the first '='.
+    const char* equals = Find(work, '=');
+    size_t nameLength = equals != nullptr ? static_cast<size_t>(equals - work.start) : work.length;
+    if (equals == nullptr || nameLength >= kFieldSize) {
+        ShowConfigError("Parameter Name is not found.");
+    } else if (nameLength == 0) {
+        work = {work.start + 1, work.length - 1};
+    } else {
+        Store(row->name, sizeof row->name, {work.start, nameLength});
+        work = {equals, work.length - nameLength};
+    }
+
+    // Delimiter: the first '=' with the blanks after it.
+    equals = Find(work, '=');
+    if (equals == nullptr) {
+        ShowNamed("Delimiter of \"%s\" is not found.", row->name);
+    } else {
+        Piece after = {equals + 1, static_cast<size_t>(work.start + work.length - equals - 1)};
+        Piece delimiter = {equals, 1 + BlanksAt(after)};
+        if (delimiter.length >= kFieldSize) ShowNamed("Delimiter of \"%s\" is not found.", row->name);
+        Store(row->delimiter, sizeof row->delimiter, delimiter);
+        work = {equals + delimiter.length, static_cast<size_t>(work.start + work.length - equals) - delimiter.length};
+    }
+
+    // Value: the rest, with no blanks before it.
+    size_t blanks = BlanksAt(work);
+    work = {work.start + blanks, work.length - blanks};
+    if (work.length == 0 || blanks >= kFieldSize) {
+        ShowNamed("Value of \"%s\" is not found.", row->name);
+        return;
+    }
+    if (work.length >= kFieldSize) shape->valueTooLong = true;
+    Store(row->value, sizeof row->value, work);
+}
+
+// A copy of a short line's text, up to its line feed, for a row that keeps
+// it whole.
+char* CopyLine(const char* line) {
+    size_t length = std::strcspn(line, "\n");
+    auto* copy = static_cast<char*>(std::malloc(length + 1));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(copy, line, length);
+    copy[length] = '\0';
+    return copy;
+}
+
+}  // namespace
+
+int32_t Separate(const char* line, ParamEntry* row, LineShape* shape) {
+    LineShape unused;
+    if (shape == nullptr) shape = &unused;
+    *shape = {false, false, false};
+
+    // 1. Arguments.
+    if (line == nullptr || row == nullptr) return E_FAIL;
+    size_t length = strnlen(line, kLineSize);
+    if (length >= kLineSize) return E_FAIL;
+
+    // 2. The end of the file reads as no characters at all.
+    if (length == 0) {
+        row->kind = ParamKind::END;
+        return 0;
+    }
+    Piece text = {line, length};
+    if (const char* feed = Find(text, '\n')) text.length = static_cast<size_t>(feed - line);
+
+    // 3. The section of the header above.
+    if (CurrentSection[0] != '\0') CopyText(row->section, sizeof row->section, CurrentSection);
+
+    // 4. Indent.
+    size_t indent = BlanksAt(text);
+    Store(row->indent, sizeof row->indent, {text.start, indent});
+    Piece work = {text.start + indent, text.length - indent};
+
+    // 5. Comment.
+    size_t comment = CommentStart(work);
+    Store(row->comment, sizeof row->comment, {work.start + comment, work.length - comment});
+    work.length = comment;
+
+    // 6. Nothing else: a comment line.
+    Piece name;
+    if (work.length == 0) {
+        row->kind = ParamKind::COMMENT;
+    } else if (FindHeaderName(work, &name)) {
+        // 7. A header; a name too long for the field still opens a section,
+        // one that no parameter belongs to.
+        size_t kept = name.length < kFieldSize ? name.length : kFieldSize - 1;
+        std::memcpy(row->section, name.start, kept);
+        row->section[kept] = '\0';
+        CopyText(CurrentSection, sizeof CurrentSection, row->section);
+        row->kind = ParamKind::SECTION;
+    } else {
+        // 8 to 11. A parameter line; it stays COMMENT until it is matched.
+        shape->parameter = true;
+        SeparateParameter(work, row, shape);
+    }
+    shape->keptWhole = !GivesBack(*row, text);
+    return 0;
+}
+
+int32_t FindParam(ParamEntry* line, const ParamEntry* table) {
+    if (line == nullptr || table == nullptr) return -1;
+    // 1. A line of no section or no name matches nothing.
+    if (line->name[0] == '\0' || line->section[0] == '\0') return -1;
+    // 2. The first row of the same section and name.
+    for (int32_t i = 0; table[i].kind != ParamKind::END; ++i) {
+        const ParamEntry& row = table[i];
+        if (row.kind != ParamKind::COMMENT && std::strcmp(row.section, line->section) == 0 &&
+            std::strcmp(row.name, line->name) == 0) {
+            line->kind = row.kind;
+            return i;
+        }
+    }
+    // 3. None.
+    return -1;
+}
+
+namespace {
+
+// Steps 4 and 5 of the reading pass: match the line and apply its value.
+void ApplyLine(ParamEntry& row, const LineShape& shape, ParamEntry* table) {
+    int32_t match = FindParam(&row, table);
+    if (match < 0) {
+        if (shape.parameter) ShowNamed("Parameter \"%s\" is not found.", row.name);
+        return;
+    }
+    ParamEntry& entry = table[match];
+    int32_t applied;
+    if (shape.valueTooLong) {
+        // The value could not be held, so nothing of it is applied.
+        row.setting = entry.setting;
+        applied = E_FAIL;
+    } else {
+        applied = ApplyValue(&entry, &row);
+    }
+    if (Failed(applied)) {
+        char name[kFieldSize];
+        char value[kFieldSize];
+        TrimBlanks(name, sizeof name, row.name);
+        TrimBlanks(value, sizeof value, entry.value);
+        ShowConfigError("Value of \"%s\" can not be applied.\nDefault value ( %s ) will be used.", name, value);
+    }
+}
+
+}  // namespace
+
+int32_t ReadConfigLines(FILE* file, ParamEntry* table) {
+    // 1. Arguments, and a store of its own: a table serving as the store is
+    // never parsed into.
+    if (file == nullptr || table == nullptr) return E_FAIL;
+    if (lineStore.rows == nullptr || lineStore.capacity == 0 || lineStore.rows == table) return E_FAIL;
+    if (std::fseek(file, 0, SEEK_SET) != 0) return E_FAIL;
+    // Lines before the first header belong to no section, on every load
+    // alike.
+    CurrentSection[0] = '\0';
+
+    // 2. One line into each row.
+    ParamEntry* rows = lineStore.rows;
+    char buffer[kLineSize];
+    for (int32_t k = 0;; ++k) {
+        char* whole = nullptr;
+        LineRead read = ReadLine(file, buffer, &whole);
+        if (read == LineRead::kError) {
+            ShowConfigError("Error occured at fgets function.");
+            std::clearerr(file);
+            return E_FAIL;
+        }
+        if (read == LineRead::kNoMemory) return E_FAIL;
+        // More lines than were counted: the file grew since.
+        if (k >= lineStore.capacity - 1 && read != LineRead::kEnd) {
+            std::free(whole);
+            return E_FAIL;
+        }
+
+        ParamEntry& row = rows[k];
+        ClearRow(row);
+        // A line that begins with a NUL byte reads as a blank line, not as
+        // the end of the file.
+        const char* text = read != LineRead::kEnd && buffer[0] == '\0' ? "\n" : buffer;
+        LineShape shape;
+        if (Failed(Separate(text, &row, &shape))) {
+            std::free(whole);
+            ShowConfigError("Error occured at Separate function.");
+            return E_FAIL;
+        }
+        if (row.kind == ParamKind::END) break;
+        if (whole != nullptr || shape.keptWhole) {
+            row.wholeLine = whole != nullptr ? whole : CopyLine(buffer);
+            if (row.wholeLine == nullptr) return E_FAIL;
+        }
+
+        ApplyLine(row, shape, table);
+
+        // The read that met the end of the file was the last.
+        if (read == LineRead::kLastLine) {
+            ClearRow(rows[k + 1]);
+            rows[k + 1].kind = ParamKind::END;
+            break;
+        }
+    }
+
+    // 3. The stream's state.
+    return std::ferror(file) ? E_FAIL : 0;
+}
+
+int32_t MakeLineStoreForFile(const char* path, LineStore* store) {
+    *store = {nullptr, 0};
+    errno = 0;
+    FILE* file = std::fopen(path, "rt");
+    // Only a missing file may be created afresh; one that exists but cannot
+    // be opened must not be replaced by the template.
+    if (file == nullptr) return errno == ENOENT ? E_ABORT : E_FAIL;
+
+    int64_t count = 0;
+    char buffer[kLineSize];
+    for (;;) {
+        LineRead read = ReadLine(file, buffer, nullptr);
+        if (read == LineRead::kEnd) break;
+        if (read == LineRead::kError || read == LineRead::kNoMemory) {
+            std::clearerr(file);
+            std::fclose(file);
+            return E_FAIL;
+        }
+        ++count;
+        if (read == LineRead::kLastLine) break;
+    }
+
+    LineStore made = MakeLineStore(count);
+    if (std::fclose(file) != 0 || made.rows == nullptr) {
+        FreeLineStore(made);
+        return E_FAIL;
+    }
+    *store = made;
+    return 0;
+}
+
+int32_t PrepareLineStore(const char* path, ParamEntry* table) {
+    // 1. Arguments.
+    if (path == nullptr || path[0] == '\0' || table == nullptr) return E_FAIL;
+    // 2 to 5. Count the lines and make the store.
+    LineStore store;
+    int32_t result = MakeLineStoreForFile(path, &store);
+    if (result == E_ABORT) {
+        ReplaceLineStore({table, 0});
+        return E_ABORT;
+    }
+    if (Failed(result)) {
+        ReplaceLineStore({nullptr, 0});
+        return E_FAIL;
+    }
+    ReplaceLineStore(store);
+    return 0;
+}

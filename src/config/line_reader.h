@@ -1,0 +1,41 @@
+#pragma once
+// The configuration file's line syntax, and the passes that read a file into
+// the line store.
+#include <cstdint>
+#include <cstdio>
+
+#include "config/line_store.h"
+#include "config/param_entry.h"
+
+// The section of the last header read or written.
+extern char CurrentSection[kFieldSize];
+
+// What Separate learnt about a line beyond its record.
+struct LineShape {
+    bool parameter;     // content that is no header: a parameter line, whether it is well formed or not
+    bool keptWhole;     // the record cannot give the line back, so a save must write it as read
+    bool valueTooLong;  // the value did not fit its field and cannot be applied
+};
+
+// Splits a line of at most 1023 characters into the empty row: END for the
+// end of the file (an empty text), COMMENT, SECTION, or a parameter line
+// that stays COMMENT until FindParam matches it. Syntax problems are shown
+// and still return 0; E_FAIL for a missing argument or a longer line.
+int32_t Separate(const char* line, ParamEntry* row, LineShape* shape = nullptr);
+
+// The index of the table row whose section and name the line has, byte for
+// byte, copying that row's kind into the line; -1 when none matches.
+int32_t FindParam(ParamEntry* line, const ParamEntry* table);
+
+// The reading pass: every line of the open file into the line store, each
+// matched value applied to the table's settings. Returns 0 or E_FAIL.
+int32_t ReadConfigLines(FILE* file, ParamEntry* table);
+
+// Counts the file's lines and makes a store of that many empty rows.
+// E_ABORT when the file does not exist, E_FAIL when it cannot be read.
+int32_t MakeLineStoreForFile(const char* path, LineStore* store);
+
+// The counting pass at start-up: makes the store for the file, or makes the
+// table the store when the file does not exist (E_ABORT, so that the caller
+// creates it). Returns 0, E_ABORT or E_FAIL.
+int32_t PrepareLineStore(const char* path, ParamEntry* table);

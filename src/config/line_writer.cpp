@@ -1,0 +1,133 @@
+#include "config/line_writer.h"
+
+#include <cstring>
+
+#include "config/config_text.h"
+#include "config/float_text.h"
+#include "config/line_reader.h"
+#include "config/settings.h"
+#include "config/value_parser.h"
+#include "platform/result.h"
+
+int32_t ApplyDefaults(ParamEntry* table) {
+    if (table == nullptr) return E_FAIL;
+    int32_t result = 0;
+    for (ParamEntry* row = table; row->kind != ParamKind::END; ++row)
+        if (row->name[0] != '\0' && row->value[0] != '\0' && Failed(ApplyValue(row, row))) result = E_FAIL;
+    return result;
+}
+
+namespace {
+
+// Appends to the line buffer; a text that would not fit is not written at
+// all and spoils the line.
+struct LineBuilder {
+    char* buffer;
+    size_t length;
+    bool fits;
+
+    void Append(const char* text) {
+        size_t count = std::strlen(text);
+        if (!fits || length + count >= kLineSize) {
+            fits = false;
+            return;
+        }
+        std::memcpy(buffer + length, text, count + 1);
+        length += count;
+    }
+};
+
+// The setting's value in the writer's text form; false for a BOOLEAN that
+// holds neither 0 nor 1. Rows that are bound to no setting keep their text.
+bool RefreshValue(ParamEntry* row) {
+    char text[kFieldSize];
+    if (row->setting == nullptr) return true;
+    switch (row->kind) {
+        case ParamKind::BOOLEAN: {
+            int32_t value = *static_cast<const int32_t*>(row->setting);
+            if (value != 0 && value != 1) return false;
+            CopyText(text, sizeof text, value == 1 ? "true" : "false");
+            break;
+        }
+        case ParamKind::DWORD:
+            std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(*static_cast<const uint32_t*>(row->setting)));
+            break;
+        case ParamKind::FLOAT:
+            FormatFloatValue(*static_cast<const float*>(row->setting), row->value, text, sizeof text);
+            break;
+        case ParamKind::INTEGER:
+            std::snprintf(text, sizeof text, "%d", static_cast<int>(*static_cast<const int32_t*>(row->setting)));
+            break;
+        case ParamKind::STRING:
+            CopyText(text, sizeof text, static_cast<const char*>(row->setting));
+            break;
+        default:
+            return true;
+    }
+    CopyText(row->value, sizeof row->value, text);
+    return true;
+}
+
+}  // namespace
+
+int32_t FormatParamLine(char (&buffer)[kLineSize], ParamEntry* row) {
+    // 1. Arguments.
+    if (row == nullptr) return E_FAIL;
+    size_t length = strnlen(buffer, kLineSize);
+    if (length >= kLineSize) return E_FAIL;
+    LineBuilder line = {buffer, length, true};
+
+    // 2. Indent.
+    line.Append(row->indent);
+    if (row->kind == ParamKind::SECTION) {
+        // 3. A header.
+        CopyText(CurrentSection, sizeof CurrentSection, row->section);
+        line.Append("[");
+        line.Append(row->section);
+        line.Append("]");
+    } else {
+        // 4. Name, delimiter and the value of the setting; an empty value
+        // stays empty.
+        line.Append(row->name);
+        line.Append(row->delimiter);
+        if (row->value[0] != '\0') {
+            if (!RefreshValue(row)) {
+                buffer[length] = '\0';
+                return E_FAIL;
+            }
+            line.Append(row->value);
+        }
+    }
+
+    // 5. Comment and line feed.
+    line.Append(row->comment);
+    line.Append("\n");
+    if (!line.fits) {
+        buffer[length] = '\0';
+        return E_FAIL;
+    }
+    return 0;
+}
+
+int32_t WriteConfigLines(FILE* file, ParamEntry* rows) {
+    // 1. Arguments.
+    if (file == nullptr || rows == nullptr) return E_FAIL;
+    if (std::fseek(file, 0, SEEK_SET) != 0) return E_FAIL;
+
+    // 2. One line per row.
+    for (ParamEntry* row = rows; row->kind != ParamKind::END; ++row) {
+        if (row->wholeLine != nullptr) {
+            // A line the record could not hold goes back as it was read.
+            if (row->kind == ParamKind::SECTION) CopyText(CurrentSection, sizeof CurrentSection, row->section);
+            if (std::fputs(row->wholeLine, file) < 0 || std::fputc('\n', file) == EOF) return E_FAIL;
+            continue;
+        }
+        char line[kLineSize];
+        line[0] = '\0';
+        if (Failed(FormatParamLine(line, row))) return E_FAIL;
+        if (std::fputs(line, file) < 0) return E_FAIL;
+    }
+
+    // 3. The stream's state.
+    return std::ferror(file) ? E_FAIL : 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Writing rows back as lines: the default file from the parameter table, or
+// a file's own lines from the line store, each value refreshed from its
+// setting.
+#include <cstdint>
+#include <cstdio>
+
+#include "config/param_entry.h"
+
+// Gives every setting the value of its row's own value text. Returns 0, or
+// E_FAIL when a row's text was rejected (after its messages).
+int32_t ApplyDefaults(ParamEntry* table);
+
+// Appends the row's line and its line feed to the text in the buffer, and
+// refreshes the row's value text from its setting. Returns 0, or E_FAIL for a
+// missing row, a buffer text of 1024 characters or more, a line that would
+// not fit behind it, or a BOOLEAN setting that holds neither 0 nor 1.
+int32_t FormatParamLine(char (&buffer)[kLineSize], ParamEntry* row);
+
+// Writes one line per row, from the first row up to the END row, into a file
+// open for writing in text mode. Returns 0, or E_FAIL at the first row that
+// fails to format or to be written.
+int32_t WriteConfigLines(FILE* file, ParamEntry* rows);

@@ -1,0 +1,81 @@
+#include "config_fixture.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "config/line_reader.h"
+#include "config/line_store.h"
+#include "config/line_writer.h"
+#include "config/param_table.h"
+
+namespace {
+// The table as built, before any test changed a value text.
+const std::vector<ParamEntry> kPristineTable(ParamTable, ParamTable + kParamTableRows);
+}  // namespace
+
+const std::string kCfg = "./Plugins/MorvelPlugin.cfg";
+
+void ConfigTest::SetUp() {
+    system_double::Reset();
+    FreeLineStore(lineStore);
+    std::memcpy(ParamTable, kPristineTable.data(), sizeof ParamTable);
+    CurrentSection[0] = '\0';
+    ASSERT_EQ(ApplyDefaults(ParamTable), 0);
+
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    previousDirectory_ = previous;
+    std::string pattern = (std::filesystem::temp_directory_path() / "morvel-config-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    ASSERT_EQ(chdir(directory_.c_str()), 0);
+    std::filesystem::create_directory("Plugins");
+}
+
+void ConfigTest::TearDown() {
+    FreeLineStore(lineStore);
+    if (!previousDirectory_.empty()) {
+        EXPECT_EQ(chdir(previousDirectory_.c_str()), 0);
+    }
+    if (!directory_.empty()) std::filesystem::remove_all(directory_);
+}
+
+ParamEntry& Row(const char* section, const char* key) {
+    for (ParamEntry& row : ParamTable) {
+        std::string name = row.name;
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (row.kind != ParamKind::COMMENT && row.section == std::string(section) && name == key) return row;
+    }
+    ADD_FAILURE() << "no row [" << section << "] " << key;
+    return ParamTable[kParamTableRows - 1];
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::string Golden(const char* name) {
+    std::string path = std::string(MORVEL_TEST_DATA) + "/config/" + name;
+    EXPECT_TRUE(FileExists(path)) << path;
+    return ReadFile(path);
+}
+
+std::vector<ShownBox> Errors(const std::vector<std::string>& texts) {
+    std::vector<ShownBox> boxes;
+    for (const std::string& text : texts) boxes.push_back({text, "Error"});
+    return boxes;
+}
