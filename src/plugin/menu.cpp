@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "config/config_file.h"
+#include "config/param_table.h"
 #include "config/settings.h"
 #include "panel/layout.h"
 #include "platform/result.h"
@@ -125,7 +126,7 @@ const char* Confirmation(int32_t& lastSelect, int32_t item, uint32_t& shownSince
 // A failed save or load must not be confirmed; the panel is laid out again
 // either way, as a failed load may have applied part of the file.
 void SaveSettings(int32_t& lastSelect) {
-    if (Failed(SaveConfigFile(kConfigPath, nullptr))) {
+    if (Failed(SaveConfigFile(kConfigPath, ParamTable))) {
         ShowMessageBox("SaveConfigFile Failed", "Info");
         lastSelect = 0;
     }
@@ -133,7 +134,7 @@ void SaveSettings(int32_t& lastSelect) {
 }
 
 void LoadSettings(int32_t& lastSelect) {
-    if (Failed(LoadConfigFile(kConfigPath, nullptr))) {
+    if (Failed(LoadConfigFile(kConfigPath, ParamTable))) {
         ShowMessageBox("LoadConfigFile Failed", "Info");
         lastSelect = 0;
     }

@@ -1,0 +1,208 @@
+// "Save Settings" and "Load Settings" on a real configuration file, their
+// confirmations over the tick count, and the panel rebuilds the menu asks for.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/config_file.h"
+#include "config/settings.h"
+#include "panel/layout.h"
+#include "panel/panel_state.h"
+#include "plugin/menu.h"
+#include "support/graphics_double.h"
+#include "support/system_double.h"
+#include "unit/plugin/plugin_fixture.h"
+
+namespace {
+
+constexpr int32_t kScale = 4, kLayoutX = 5, kLayoutY = 6, kStep = 7, kSave = 8, kLoad = 9;
+
+std::string ReadAll(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The value of the line that sets key, as a number.
+double ConfigNumber(const std::string& config, const std::string& key) {
+    std::istringstream lines(config);
+    for (std::string line; std::getline(lines, line);) {
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+        size_t equals = line.find('=', start);
+        if (equals != std::string::npos) return std::strtod(line.c_str() + equals + 1, nullptr);
+    }
+    return -1.0;
+}
+
+// A game folder of its own with a Plugins folder, the configuration created
+// in it as at start-up, and a device for the panel so that every rebuild
+// shows as a new font.
+class MenuWithConfig : public PluginTest {
+public:
+    void SetUp() override {
+        PluginTest::SetUp();
+        char pattern[] = "/tmp/morvel-menu-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        ASSERT_EQ(getcwd(previous, sizeof previous), previous);
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        ASSERT_EQ(mkdir("Plugins", 0755), 0);
+        ASSERT_EQ(LoadOrCreateConfig(), 0);
+        ASSERT_TRUE(system_double::shownBoxes.empty());
+        PanelDevice = reinterpret_cast<GraphicsDevice*>(0x1000);
+        graphics_double::Reset();
+        system_double::tickCount = 1000;
+    }
+
+    void TearDown() override {
+        ReleasePanel();
+        ASSERT_EQ(chdir(previous), 0);
+        std::filesystem::remove_all(folder);
+    }
+
+    int Rebuilds() const {
+        int fonts = 0;
+        for (const graphics_double::Record& record : graphics_double::calls)
+            if (record.call == graphics_double::Call::CreateFont) ++fonts;
+        return fonts;
+    }
+
+    // The value text beside an item on a frame drawn at the given tick.
+    std::string ValueAt(int32_t item, uint32_t tick) {
+        system_double::tickCount = tick;
+        return SettingsValue(item);
+    }
+
+    std::string folder;
+    char previous[4096] = {};
+};
+
+TEST_F(MenuWithConfig, SaveWritesTheMenuChangesAndLoadUndoesUnsavedOnes) {
+    Open(kSettingsPage, kLayoutX);
+    Right();
+    ASSERT_EQ(settings.MorvelLayoutX, 40.0f);
+    plugin.cursor = kSave;
+    Select();
+    EXPECT_EQ(ConfigNumber(ReadAll("Plugins/MorvelPlugin.cfg"), "MorvelLayoutX"), 40.0);
+
+    plugin.cursor = kLayoutX;
+    Right();
+    Right();
+    plugin.cursor = kLoad;
+    Select();
+    EXPECT_EQ(settings.MorvelLayoutX, 40.0f);
+    EXPECT_TRUE(system_double::shownBoxes.empty());
+}
+
+TEST_F(MenuWithConfig, SelectShowsTheConfirmationFor2100MillisecondsFromTheNextFrame) {
+    struct Case {
+        int32_t item;
+        const char* confirmation;
+    };
+    for (const Case& c : {Case{kSave, "Settings are saved."}, Case{kLoad, "Settings are loaded."}}) {
+        Open(kSettingsPage, c.item);
+        system_double::tickCount = 1000;
+        Select();
+        EXPECT_EQ(ValueAt(c.item, 5000), "") << "the first frame starts the count";
+        EXPECT_EQ(ValueAt(c.item, 5001), c.confirmation);
+        EXPECT_EQ(ValueAt(c.item, 7099), c.confirmation);
+        EXPECT_EQ(ValueAt(c.item, 7100), "");
+        EXPECT_EQ(plugin.lastSelect, 0);
+        EXPECT_EQ(ValueAt(c.item, 7101), "");
+    }
+}
+
+TEST_F(MenuWithConfig, SavesAndLoadsThroughLeftOrRightAreNotConfirmed) {
+    Open(kSettingsPage, kSave);
+    Right();
+    Open(kSettingsPage, kLoad);
+    Left();
+    for (uint32_t tick : {2000u, 2100u, 3000u}) {
+        EXPECT_EQ(ValueAt(kSave, tick), "");
+        EXPECT_EQ(ValueAt(kLoad, tick), "");
+    }
+    EXPECT_TRUE(system_double::shownBoxes.empty());
+}
+
+TEST_F(MenuWithConfig, ASecondSaveIsConfirmedWhateverTheFirstLeftBehind) {
+    // A save confirmed, then a load pressed while it still shows, so that the
+    // save's count is never finished.
+    Open(kSettingsPage, kSave);
+    Select();
+    EXPECT_EQ(ValueAt(kSave, 5000), "");
+    EXPECT_EQ(ValueAt(kSave, 6000), "Settings are saved.");
+    plugin.cursor = kLoad;
+    Select();
+    EXPECT_EQ(ValueAt(kLoad, 6100), "");
+    EXPECT_EQ(ValueAt(kLoad, 6200), "Settings are loaded.");
+
+    plugin.cursor = kSave;
+    system_double::tickCount = 20000;
+    Select();
+    EXPECT_EQ(ValueAt(kSave, 20000), "");
+    EXPECT_EQ(ValueAt(kSave, 20100), "Settings are saved.");
+}
+
+TEST_F(MenuWithConfig, FailedSaveOrLoadShowsAnInfoBoxAndNoConfirmation) {
+    system_double::replaceSucceeds = false;
+    Open(kSettingsPage, kSave);
+    Select();
+    EXPECT_EQ(system_double::shownBoxes, (std::vector<ShownBox>{{"SaveConfigFile Failed", "Info"}}));
+    EXPECT_EQ(plugin.lastSelect, 0);
+    EXPECT_EQ(ValueAt(kSave, 5000), "");
+    EXPECT_EQ(ValueAt(kSave, 5001), "");
+    EXPECT_EQ(Rebuilds(), 1) << "the panel is laid out again all the same";
+
+    system_double::shownBoxes.clear();
+    ASSERT_EQ(std::remove("Plugins/MorvelPlugin.cfg"), 0);
+    settings.MorvelLayoutX = 55.0f;
+    plugin.cursor = kLoad;
+    Select();
+    EXPECT_EQ(system_double::shownBoxes, (std::vector<ShownBox>{{"LoadConfigFile Failed", "Info"}}));
+    EXPECT_EQ(settings.MorvelLayoutX, 55.0f);
+    EXPECT_EQ(ValueAt(kLoad, 5000), "");
+    EXPECT_EQ(ValueAt(kLoad, 5001), "");
+    EXPECT_EQ(Rebuilds(), 2);
+}
+
+TEST_F(MenuWithConfig, PanelIsLaidOutAgainAfterEveryChangeThatMovesOrShowsIt) {
+    struct Case {
+        const char* what;
+        int32_t item;
+        void (PluginTest::*press)();
+        int rebuilds;
+    };
+    const Case cases[] = {
+        {"scale up", kScale, &PluginTest::Right, 1},
+        {"scale down", kScale, &PluginTest::Left, 1},
+        {"layout x", kLayoutX, &PluginTest::Left, 1},
+        {"layout y", kLayoutY, &PluginTest::Right, 1},
+        {"test mode on", 0, &PluginTest::Select, 1},
+        {"test mode off", 0, &PluginTest::Select, 0},
+        {"a switch", 1, &PluginTest::Select, 0},
+        {"the step size", kStep, &PluginTest::Right, 0},
+        {"select on a layout item", kLayoutX, &PluginTest::Select, 0},
+        {"save", kSave, &PluginTest::Select, 1},
+        {"load", kLoad, &PluginTest::Right, 1},
+    };
+    for (const Case& c : cases) {
+        Open(kSettingsPage, c.item);
+        graphics_double::ClearCalls();
+        (this->*c.press)();
+        EXPECT_EQ(Rebuilds(), c.rebuilds) << c.what;
+    }
+    EXPECT_TRUE(system_double::shownBoxes.empty());
+}
+
+}  // namespace
