@@ -18,6 +18,12 @@ void FormatField(char* field, const char* format, ...) {
     va_end(arguments);
 }
 
+// The one-letter texts need no formatting.
+void CopyLetter(char* field, char letter) {
+    field[0] = letter;
+    field[1] = '\0';
+}
+
 }  // namespace
 
 void WriteReadoutText(int32_t id, GaugeSlot& slot, float stageTime) {
@@ -33,7 +39,7 @@ void WriteReadoutText(int32_t id, GaugeSlot& slot, float stageTime) {
             if (slot.value > 0)
                 FormatField(text, "%1d", RoundHalfUp(slot.value));
             else
-                FormatField(text, "%s", slot.value < 0 ? "R" : "N");
+                CopyLetter(text, slot.value < 0 ? 'R' : 'N');
             break;
         case ReadoutKind::Metres:
             FormatField(text, "%#.1f%s", static_cast<double>(slot.value), slot.unit);
@@ -47,27 +53,39 @@ void WriteReadoutText(int32_t id, GaugeSlot& slot, float stageTime) {
     }
 }
 
+namespace {
+
+struct LapTime {
+    int32_t minutes;
+    int32_t seconds;
+    int32_t milliseconds;
+};
+
+LapTime SplitLapTime(float t) {
+    LapTime time = {0, 0, 0};
+    if (!std::isfinite(t)) return time;
+    // Milliseconds are rounded, seconds and minutes are not: 59.9996 s is
+    // "00:59.000".
+    time.milliseconds = RoundHalfUp(t * 1000.0f) % 1000;
+    time.seconds = FloorToInt32(t) % 60;
+    time.minutes = FloorToInt32(t * (1.0f / 60.0f)) % 100;
+    return time;
+}
+
+}  // namespace
+
 void WriteTimeText(char* text, float seconds) {
-    FormatField(text, "Time  %s", FormatLapTime(seconds));
+    const LapTime time = SplitLapTime(seconds);
+    FormatField(text, "Time  %02d:%02d.%03d", time.minutes, time.seconds, time.milliseconds);
 }
 
 void WriteSteeringIndicatorText(char* text, float steering) {
-    const char* side = steering < 0 ? "L" : steering > 0 ? "R" : "C";
-    FormatField(text, "%s", side);
+    CopyLetter(text, steering < 0 ? 'L' : steering > 0 ? 'R' : 'C');
 }
 
-const char* FormatLapTime(float t) {
+const char* FormatLapTime(float seconds) {
     static char text[kGaugeTextSize];
-    int32_t minutes = 0;
-    int32_t seconds = 0;
-    int32_t milliseconds = 0;
-    if (std::isfinite(t)) {
-        // Milliseconds are rounded, seconds and minutes are not: 59.9996 s is
-        // "00:59.000".
-        milliseconds = RoundHalfUp(t * 1000.0f) % 1000;
-        seconds = FloorToInt32(t) % 60;
-        minutes = FloorToInt32(t * (1.0f / 60.0f)) % 100;
-    }
-    std::snprintf(text, sizeof text, "%02d:%02d.%03d", minutes, seconds, milliseconds);
+    const LapTime time = SplitLapTime(seconds);
+    FormatField(text, "%02d:%02d.%03d", time.minutes, time.seconds, time.milliseconds);
     return text;
 }

@@ -4,26 +4,51 @@
 
 namespace {
 
-// x is a whole number or not a finite number.
-int32_t WholeToInt32(float x) {
-    if (!std::isfinite(x)) return 0;
-    if (x >= 2147483647.0f) return INT32_MAX;
-    if (x <= -2147483648.0f) return INT32_MIN;
-    return static_cast<int32_t>(x);
+constexpr float kTwoTo31 = 2147483648.0f;
+
+// floor(x) for a finite x inside the 32-bit range, by truncation: the frame
+// rounds a dozen values, and this keeps them off the maths library.
+int64_t FloorInRange(float x) {
+    int64_t whole = static_cast<int64_t>(x);
+    if (static_cast<float>(whole) > x) --whole;
+    return whole;
+}
+
+bool BeyondRange(float x, int32_t* clamped) {
+    if (!std::isfinite(x)) {
+        *clamped = 0;
+        return true;
+    }
+    if (x >= kTwoTo31 || x < -kTwoTo31) {
+        *clamped = x > 0 ? INT32_MAX : INT32_MIN;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 int32_t RoundHalfUp(float x) {
-    if (!std::isfinite(x)) return 0;
-    const float down = std::floor(x);
-    // x - floor(x) is exact in binary floating point, so a half is a half.
-    return WholeToInt32(x - down < 0.5f ? down : std::ceil(x));
+    int32_t clamped;
+    if (BeyondRange(x, &clamped)) return clamped;
+    const int64_t down = FloorInRange(x);
+    // Both x and floor(x) are floats here (from 2^23 on x is whole), so the
+    // fraction is exact and a half is a half.
+    const float fraction = x - static_cast<float>(down);
+    return ClampToInt32(fraction < 0.5f ? down : down + 1);
 }
 
-int32_t FloorToInt32(float x) { return WholeToInt32(std::floor(x)); }
+int32_t FloorToInt32(float x) {
+    int32_t clamped;
+    if (BeyondRange(x, &clamped)) return clamped;
+    return ClampToInt32(FloorInRange(x));
+}
 
-int32_t CeilToInt32(float x) { return WholeToInt32(std::ceil(x)); }
+int32_t CeilToInt32(float x) {
+    int32_t clamped;
+    if (BeyondRange(x, &clamped)) return clamped;
+    return ClampToInt32(-FloorInRange(-x));
+}
 
 int32_t ClampToInt32(int64_t x) {
     if (x > INT32_MAX) return INT32_MAX;

@@ -23,9 +23,10 @@ const char* kCallNames[kCallKinds] = {"CreateLine", "CreateFont", "SetWidth", "B
                                       "Draw",       "End",        "DrawText", "Release"};
 
 // Counts the call and tells whether it is one that was told to fail.
-bool Counted(Call call) {
+inline bool Counted(Call call) {
     ++callCount;
     const int32_t nth = ++callsOfKind[static_cast<int>(call)];
+    if (failures.empty()) return false;
     for (const auto& failure : failures) {
         if (failure.first == call && failure.second == nth) return true;
     }
@@ -51,6 +52,12 @@ Object* Target(Call call, const void* handle, bool font) {
     return &object;
 }
 
+Object* Find(const void* handle) {
+    const int32_t number = NumberOf(handle);
+    if (number < 1 || number > static_cast<int32_t>(objects.size())) return nullptr;
+    return &objects[number - 1];
+}
+
 void Keep(Record&& record) {
     if (recordCalls) calls.push_back(std::move(record));
 }
@@ -67,19 +74,17 @@ int32_t Create(Call call, GraphicsDevice* device, bool font, void** handle) {
 
 int32_t LineCall(Call call, GraphicsLine* line) {
     const bool fails = Counted(call);
-    Target(call, line, false);
     const int32_t result = fails ? E_FAIL : 0;
-    if (recordCalls) {
-        Record record = {call, NumberOf(line), result};
-        Keep(std::move(record));
-    }
+    if (!recordCalls) return result;
+    Target(call, line, false);
+    Keep({call, NumberOf(line), result});
     return result;
 }
 
 void Release(const void* handle, bool font) {
     if (!handle) return;
     Counted(Call::Release);
-    Object* object = Target(Call::Release, handle, font);
+    Object* object = recordCalls ? Target(Call::Release, handle, font) : Find(handle);
     if (object) object->released = true;
     if (recordCalls) Keep({Call::Release, NumberOf(handle), 0});
 }
@@ -210,7 +215,7 @@ int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& descripti
 
 int32_t SetLineWidth(GraphicsLine* line, float width) {
     const bool fails = Counted(Call::SetWidth);
-    Object* object = Target(Call::SetWidth, line, false);
+    Object* object = recordCalls ? Target(Call::SetWidth, line, false) : Find(line);
     int32_t result = fails ? E_FAIL : 0;
     if (!fails && refuseNonPositiveWidth && !(width > 0)) result = kInvalidCall;
     if (result == 0 && object) object->width = width;
@@ -226,15 +231,14 @@ int32_t BeginLine(GraphicsLine* line) { return LineCall(Call::Begin, line); }
 
 int32_t DrawLine(GraphicsLine* line, const Point2* points, uint32_t count, uint32_t colour) {
     const bool fails = Counted(Call::Draw);
-    Target(Call::Draw, line, false);
     const int32_t result = fails ? E_FAIL : 0;
-    if (recordCalls) {
-        Record record = {Call::Draw, NumberOf(line), result};
-        record.count = count;
-        for (uint32_t i = 0; i < count && i < 2; ++i) record.points[i] = points[i];
-        record.colour = colour;
-        Keep(std::move(record));
-    }
+    if (!recordCalls) return result;
+    Target(Call::Draw, line, false);
+    Record record = {Call::Draw, NumberOf(line), result};
+    record.count = count;
+    for (uint32_t i = 0; i < count && i < 2; ++i) record.points[i] = points[i];
+    record.colour = colour;
+    Keep(std::move(record));
     return result;
 }
 
@@ -243,18 +247,17 @@ int32_t EndLine(GraphicsLine* line) { return LineCall(Call::End, line); }
 int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, const PixelBox& box, uint32_t format,
                      uint32_t colour) {
     const bool fails = Counted(Call::DrawText);
-    Target(Call::DrawText, font, true);
     // DrawTextA answers with the height of the text, 0 when nothing was drawn.
     const int32_t result = fails ? 0 : box.bottom - box.top;
-    if (recordCalls) {
-        Record record = {Call::DrawText, NumberOf(font), result};
-        record.text = text ? text : "(null)";
-        record.textCount = count;
-        record.box = box;
-        record.format = format;
-        record.colour = colour;
-        Keep(std::move(record));
-    }
+    if (!recordCalls) return result;
+    Target(Call::DrawText, font, true);
+    Record record = {Call::DrawText, NumberOf(font), result};
+    record.text = text ? text : "(null)";
+    record.textCount = count;
+    record.box = box;
+    record.format = format;
+    record.colour = colour;
+    Keep(std::move(record));
     return result;
 }
 

@@ -47,9 +47,9 @@ extern std::vector<Object> objects;
 // Calls made on an object that was released, never made, or of the other
 // kind; double releases.
 extern std::vector<std::string> misuses;
-// When false, calls are counted but not recorded: nothing is allocated per
-// call, for the benchmarks and allocation counts. Creations are recorded in
-// objects either way.
+// When false, calls are counted but neither recorded nor checked for misuse:
+// nothing is allocated per call, for the benchmarks and allocation counts.
+// Creations, widths and releases are kept in objects either way.
 extern bool recordCalls;
 extern uint64_t callCount;
 // SetWidth of 0 or less fails with kInvalidCall and keeps the width, as D3DX

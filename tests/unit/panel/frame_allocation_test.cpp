@@ -1,0 +1,34 @@
+// A frame allocates nothing: the host calls it inside its own end of scene,
+// where a heap call could stall or fail.
+#include "unit/panel/allocation_counter.h"
+#include "unit/panel/panel_fixture.h"
+
+#include <vector>
+
+namespace {
+
+TEST(AllocationCounter, CountsAllocations) {
+    const uint64_t before = AllocationsSoFar();
+    std::vector<int> block(100);
+    EXPECT_NE(block.data(), nullptr);
+    EXPECT_GT(AllocationsSoFar(), before);
+}
+
+TEST_F(PanelTest, FrameAllocatesNothing) {
+    InitDefaultPanel();
+    graphics_double::recordCalls = false;
+    for (int32_t gameState : {1, 8, 0}) {
+        telemetry.gameState = gameState;
+        TestMode = gameState == 0 ? 1 : 0;
+        telemetry.stageTime = 83.4567f;
+        GaugeSlots[Speed].value = 123.4f;
+        const uint64_t calls = graphics_double::callCount;
+        const uint64_t before = AllocationsSoFar();
+        RenderProc(nullptr);
+        const uint64_t allocations = AllocationsSoFar() - before;
+        EXPECT_EQ(allocations, 0u) << "game state " << gameState;
+        EXPECT_GT(graphics_double::callCount, calls) << "the frame was drawn";
+    }
+}
+
+}  // namespace

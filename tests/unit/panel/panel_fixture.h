@@ -1,0 +1,52 @@
+#pragma once
+// A fresh panel for every test: no drawing objects, empty slots, the default
+// settings, and both doubles reset.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "config/settings.h"
+#include "panel/drawing.h"
+#include "panel/layout.h"
+#include "panel/panel_state.h"
+#include "support/graphics_double.h"
+#include "support/system_double.h"
+#include "telemetry/sampling.h"
+#include "unit/panel/default_settings.h"
+
+// The host's device is only handed to the creation calls, so any address does.
+inline void* const kDevice = reinterpret_cast<void*>(0xD3D90000u);
+
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The double's objects are gone, so the panel forgets its handles
+        // rather than releasing them.
+        PanelDevice = nullptr;
+        PanelFont = nullptr;
+        PanelLine = BarLine = BackLine = nullptr;
+        PanelBackground = {};
+        SteeringIndicator = {};
+        std::memset(GaugeSlots, 0, sizeof GaugeSlots);
+        graphics_double::Reset();
+        system_double::Reset();
+        UseDefaultSettings();
+        TestMode = 0;
+        telemetry = {};
+    }
+
+    void TearDown() override { EXPECT_TRUE(graphics_double::misuses.empty()) << graphics_double::misuses[0]; }
+
+    // The panel laid out on the default settings, with the set-up calls
+    // forgotten.
+    void InitDefaultPanel() {
+        ASSERT_EQ(InitProc(kDevice), 0);
+        graphics_double::ClearCalls();
+    }
+};
+
+inline std::string Box(const PixelBox& b) {
+    return "(" + std::to_string(b.left) + "," + std::to_string(b.top) + "," + std::to_string(b.right) + "," +
+           std::to_string(b.bottom) + ")";
+}
