@@ -52,6 +52,14 @@ Object* Target(Call call, const void* handle, bool font) {
     return &object;
 }
 
+Record NewRecord(Call call, int32_t object, int32_t result) {
+    Record record;
+    record.call = call;
+    record.object = object;
+    record.result = result;
+    return record;
+}
+
 Object* Find(const void* handle) {
     const int32_t number = NumberOf(handle);
     if (number < 1 || number > static_cast<int32_t>(objects.size())) return nullptr;
@@ -77,7 +85,7 @@ int32_t LineCall(Call call, GraphicsLine* line) {
     const int32_t result = fails ? E_FAIL : 0;
     if (!recordCalls) return result;
     Target(call, line, false);
-    Keep({call, NumberOf(line), result});
+    Keep(NewRecord(call, NumberOf(line), result));
     return result;
 }
 
@@ -86,7 +94,7 @@ void Release(const void* handle, bool font) {
     Counted(Call::Release);
     Object* object = recordCalls ? Target(Call::Release, handle, font) : Find(handle);
     if (object) object->released = true;
-    if (recordCalls) Keep({Call::Release, NumberOf(handle), 0});
+    if (recordCalls) Keep(NewRecord(Call::Release, NumberOf(handle), 0));
 }
 }  // namespace
 
@@ -191,7 +199,7 @@ int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line) {
     const int32_t result = Create(Call::CreateLine, device, false, &handle);
     *line = static_cast<GraphicsLine*>(handle);
     if (recordCalls) {
-        Record record = {Call::CreateLine, NumberOf(handle), result};
+        Record record = NewRecord(Call::CreateLine, NumberOf(handle), result);
         record.device = device;
         Keep(std::move(record));
     }
@@ -203,7 +211,7 @@ int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& descripti
     const int32_t result = Create(Call::CreateFont, device, true, &handle);
     *font = static_cast<GraphicsFont*>(handle);
     if (recordCalls) {
-        Record record = {Call::CreateFont, NumberOf(handle), result};
+        Record record = NewRecord(Call::CreateFont, NumberOf(handle), result);
         record.device = device;
         record.font = description;
         record.faceName = description.faceName ? description.faceName : "(null)";
@@ -220,7 +228,7 @@ int32_t SetLineWidth(GraphicsLine* line, float width) {
     if (!fails && refuseNonPositiveWidth && !(width > 0)) result = kInvalidCall;
     if (result == 0 && object) object->width = width;
     if (recordCalls) {
-        Record record = {Call::SetWidth, NumberOf(line), result};
+        Record record = NewRecord(Call::SetWidth, NumberOf(line), result);
         record.width = width;
         Keep(std::move(record));
     }
@@ -234,7 +242,7 @@ int32_t DrawLine(GraphicsLine* line, const Point2* points, uint32_t count, uint3
     const int32_t result = fails ? E_FAIL : 0;
     if (!recordCalls) return result;
     Target(Call::Draw, line, false);
-    Record record = {Call::Draw, NumberOf(line), result};
+    Record record = NewRecord(Call::Draw, NumberOf(line), result);
     record.count = count;
     for (uint32_t i = 0; i < count && i < 2; ++i) record.points[i] = points[i];
     record.colour = colour;
@@ -251,7 +259,7 @@ int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, const 
     const int32_t result = fails ? 0 : box.bottom - box.top;
     if (!recordCalls) return result;
     Target(Call::DrawText, font, true);
-    Record record = {Call::DrawText, NumberOf(font), result};
+    Record record = NewRecord(Call::DrawText, NumberOf(font), result);
     record.text = text ? text : "(null)";
     record.textCount = count;
     record.box = box;

@@ -14,9 +14,9 @@ namespace graphics_double {
 enum class Call { CreateLine, CreateFont, SetWidth, Begin, Draw, End, DrawText, Release, Count };
 
 struct Record {
-    Call call;
-    int32_t object;  // the object created or called; 0 for a failed creation
-    int32_t result;
+    Call call = Call::Count;
+    int32_t object = 0;  // the object created or called; 0 for a failed creation
+    int32_t result = 0;
     GraphicsDevice* device = nullptr;  // CreateLine, CreateFont
     FontDescription font = {};         // CreateFont; its faceName is copied below
     std::string faceName;

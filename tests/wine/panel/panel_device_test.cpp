@@ -109,7 +109,8 @@ TEST_F(PanelOnDevice, InitCreatesTheDrawersAndTheFontAsAsked) {
 // Whether any pixel of the box is lit.
 bool AnyLit(const D3DLOCKED_RECT& pixels, const RECT& box) {
     for (LONG y = box.top; y < box.bottom; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels.pBits) + y * pixels.Pitch);
+        const auto* bytes = static_cast<const uint8_t*>(pixels.pBits) + y * pixels.Pitch;
+        const auto* row = reinterpret_cast<const uint32_t*>(bytes);
         for (LONG x = box.left; x < box.right; ++x) {
             if ((row[x] & 0x00FFFFFF) != 0) return true;
         }
