@@ -11,6 +11,11 @@ add_library(morvel_platform_double STATIC ${MORVEL_DOUBLE_SOURCES})
 target_include_directories(morvel_platform_double PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
 target_compile_options(morvel_platform_double PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
 target_link_libraries(morvel_platform_double PUBLIC morvel_core)
+# The core calls the platform seam that the double implements, and not every
+# program names a double's own symbols (nothing but the core reads the host's
+# memory): the two static libraries depend on each other, and CMake repeats
+# them on the link line.
+target_link_libraries(morvel_core PUBLIC morvel_platform_double)
 
 file(GLOB MORVEL_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*.cpp)
 foreach(source ${MORVEL_FUZZ_SOURCES})

@@ -21,6 +21,11 @@ file(GLOB MORVEL_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/supp
 add_library(morvel_platform_double STATIC ${MORVEL_DOUBLE_SOURCES})
 target_include_directories(morvel_platform_double PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(morvel_platform_double PUBLIC morvel_core)
+# The core calls the platform seam that the double implements, and not every
+# program names a double's own symbols (nothing but the core reads the host's
+# memory): the two static libraries depend on each other, and CMake repeats
+# them on the link line.
+target_link_libraries(morvel_core PUBLIC morvel_platform_double)
 
 # One test program per folder of tests/unit.
 file(GLOB MORVEL_UNIT_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*)

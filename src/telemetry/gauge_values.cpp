@@ -1,4 +1,133 @@
-// Placeholder until the gauge values land.
+// The gauges' values in the configured units, and how far each bar reaches.
+// Runs on every frame right after sampling; the drawing reads only the slots.
 #include "telemetry/gauge_values.h"
 
-void ComputeGaugeValues() {}
+#include <cmath>
+
+#include "config/settings.h"
+#include "panel/gauge_records.h"
+#include "telemetry/sampling.h"
+#include "telemetry/unit_constants.h"
+
+namespace {
+
+namespace unit = unit_constants;
+
+bool Live() {
+    const int32_t state = telemetry.gameState;
+    const bool raceOrReplay = state == 1 || state == 2 || state == 8 || state == 9;
+    return raceOrReplay && TestMode != 1;
+}
+
+void CopyLiveValues() {
+    const Telemetry& t = telemetry;
+    GaugeSlots[ShiftUpLight].value = t.revolutions;
+    GaugeSlots[Gear].value = static_cast<float>(t.gear);
+    GaugeSlots[LockSlip].value = t.lockSlipRaw > unit::LockSlipThreshold ? t.lockSlipRaw - unit::LockSlipThreshold : 0.0f;
+    GaugeSlots[BoostPressure].value = t.boostPressure;
+    GaugeSlots[WaterTemperature].value = t.waterTemperature;
+    GaugeSlots[TotalTrip].value = t.totalTrip;
+    GaugeSlots[FromStart].value = t.fromStartRaw - t.startOffset;
+    GaugeSlots[ToFinish].value = t.toFinish;
+    GaugeSlots[Time].value = t.stageTime;
+    GaugeSlots[Speed].value = t.speed;
+    GaugeSlots[Revolutions].value = t.revolutions;
+    GaugeSlots[Steering].value = t.steering;
+    GaugeSlots[Throttle].value = t.throttle;
+    GaugeSlots[Brake].value = t.brake;
+    GaugeSlots[HandBrake].value = t.handBrake;
+    GaugeSlots[Clutch].value = t.clutch;
+}
+
+// The raw temperature and pressure are set to what the unit conversions turn
+// into 0, so that the empty panel shows 0 in every unit.
+void SetEmptyValues() {
+    telemetry.boostPressure = settings.UseAbsolutePressure ? 0.0f : unit::AtmosphericPressure;
+    telemetry.waterTemperature = settings.UseDegreeFahrenheit ? 0.0f : unit::FreezingFahrenheit;
+}
+
+// Every gauge at its maximum; the raw temperature and pressure are set to
+// what the unit conversions turn into the maximum.
+void SetTestValues() {
+    for (GaugeSlot& slot : GaugeSlots) slot.value = slot.maximum;
+    const float maxBoost = GaugeSlots[BoostPressure].maximum;
+    telemetry.boostPressure = settings.UseAbsolutePressure ? maxBoost : maxBoost + unit::AtmosphericPressure;
+    const float maxWater = settings.MaxWaterTemperature;
+    telemetry.waterTemperature =
+        settings.UseDegreeFahrenheit ? maxWater : maxWater * unit::FahrenheitPerCelsius + unit::FreezingFahrenheit;
+}
+
+void ConvertUnits() {
+    if (!settings.UseDegreeFahrenheit) {
+        GaugeSlots[WaterTemperature].value =
+            (telemetry.waterTemperature - unit::FreezingFahrenheit) * unit::CelsiusPerFahrenheit;
+    }
+    // A raw 0 means the host has no pressure to give, not a vacuum.
+    if (!settings.UseAbsolutePressure && telemetry.boostPressure != 0.0f) {
+        GaugeSlots[BoostPressure].value = telemetry.boostPressure - unit::AtmosphericPressure;
+    }
+    if (settings.UseMilePerHour) GaugeSlots[Speed].value *= unit::KphToMph;
+}
+
+bool SignedGauge(int32_t id) { return id == Gear || id == Steering; }
+
+// These show a number or lights, not a bar.
+bool HasBarEnd(int32_t id) {
+    return id != ShiftUpLight && id != TotalTrip && id != FromStart && id != ToFinish && id != Time;
+}
+
+float Fraction(int32_t id, const GaugeSlot& slot) {
+    const float v = slot.value, lo = slot.minimum, hi = slot.maximum;
+    if (SignedGauge(id)) {
+        const float span = std::fabs(hi) > std::fabs(lo) ? std::fabs(hi) : std::fabs(lo);
+        return v / span;
+    }
+    const float span = hi > lo ? hi - lo : hi;
+    return (v - lo) / span;
+}
+
+// A span of 0 from the settings gives an infinite or undefined fraction; the
+// bar then stands at its upper bound for +infinity and at its lower bound
+// otherwise, never outside them.
+float ClampedBarEnd(float end, float lower, float upper) {
+    if (!(end >= lower)) return lower;
+    if (end > upper) return upper;
+    return end;
+}
+
+void Fill(int32_t id, GaugeSlot& slot) {
+    const float f = Fraction(id, slot);
+    const float sign = slot.value < 0.0f ? -1.0f : 1.0f;
+    slot.percent = sign * f * unit::FractionToPercent;
+    if (!HasBarEnd(id)) return;
+
+    // Steering grows both ways from the centre, half the gauge each way.
+    const float k = id == Steering ? unit::SteeringHalfLength : 1.0f;
+    const float length = k * settings.MorvelScale * settings.GaugeLength;
+    const float x0 = slot.bar.from.x;
+    const float lower = id == Steering ? x0 - length : x0;
+    const float upper = x0 + length;
+    slot.bar.to.x = ClampedBarEnd(x0 + f * length, lower, upper);
+}
+
+}  // namespace
+
+void ComputeGaugeValues() {
+    // 1-2. Choose the display and fill in the raw values.
+    if (Live()) {
+        CopyLiveValues();
+    } else {
+        ResetTelemetry();
+        if (TestMode == 1) {
+            SetTestValues();
+        } else {
+            SetEmptyValues();
+        }
+    }
+
+    // 3. Units, in this order for every display.
+    ConvertUnits();
+
+    // 4. Percent and bar end.
+    for (int32_t id = 0; id < GaugeCount; ++id) Fill(id, GaugeSlots[id]);
+}
