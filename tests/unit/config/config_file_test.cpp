@@ -1,0 +1,209 @@
+// Start-up, saving and loading: the created template, the derived scale and
+// height, the hand-edited round trip, and saves and loads that fail.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "config/config_file.h"
+#include "config/line_store.h"
+#include "config/param_table.h"
+#include "config/settings.h"
+#include "config_fixture.h"
+#include "platform/result.h"
+
+namespace {
+
+std::string LineOf(const std::string& text, const std::string& start) {
+    size_t at = text.find("\n" + start);
+    if (at == std::string::npos) return "";
+    return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+TEST_F(ConfigTest, StartUpWithoutAFileCreatesTheTemplateSilently) {
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    EXPECT_EQ(ReadFile(kCfg), Golden("default_768.cfg"));
+    EXPECT_TRUE(system_double::shownBoxes.empty());
+    EXPECT_EQ(system_double::profilePaths, std::vector<std::string>{"C:\\Game\\Tarnwick.ini"});
+    EXPECT_EQ(lineStore.rows, ParamTable);
+    EXPECT_EQ(settings.MorvelScale, 1.0f);
+    EXPECT_EQ(settings.MorvelLayoutY, 580.0f);
+    EXPECT_FALSE(FileExists(kCfg + ".tmp"));
+}
+
+TEST_F(ConfigTest, TheScreenHeightGivesTheDefaultScaleAndHeight) {
+    struct {
+        int32_t yRes;
+        float scale;
+        float layoutY;
+        const char* scaleLine;
+        const char* layoutLine;
+    } cases[] = {
+        {1080, 1.40625f, 815.625f, "    MorvelScale         = 1.40625          ; Morvel is scaled by \"MorvelScale\".",
+         "    MorvelLayoutY       = 815.625        ; If"},
+        {1024, 1.3333334f, 773.3333f, "    MorvelScale         = 1.333333          ;",
+         "    MorvelLayoutY       = 773.3333        ;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yRes);
+        SetUp();
+        system_double::profileYRes = c.yRes;
+        ASSERT_EQ(LoadOrCreateConfig(), 0);
+        EXPECT_EQ(settings.MorvelScale, c.scale);
+        EXPECT_EQ(settings.MorvelLayoutY, c.layoutY);
+        std::string file = ReadFile(kCfg);
+        EXPECT_EQ(LineOf(file, "    MorvelScale").substr(0, std::strlen(c.scaleLine)), c.scaleLine);
+        EXPECT_EQ(LineOf(file, "    MorvelLayoutY").substr(0, std::strlen(c.layoutLine)), c.layoutLine);
+        TearDown();
+    }
+}
+
+TEST_F(ConfigTest, AFileThatSetsTheScaleKeepsTheDerivedHeight) {
+    system_double::profileYRes = 1080;
+    WriteFile(kCfg, "[Dimension]\n    MorvelScale         = 2.0\n");
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    EXPECT_EQ(settings.MorvelScale, 2.0f);
+    EXPECT_EQ(settings.MorvelLayoutY, 815.625f);
+    EXPECT_EQ(settings.MorvelLayoutX, 30.0f);
+}
+
+TEST_F(ConfigTest, ACurrentDirectoryTooLongForThePathFallsBackTo768) {
+    system_double::profileYRes = 1080;
+    system_double::currentDirectory = "C:\\" + std::string(383, 'd');  // 386 characters
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    EXPECT_TRUE(system_double::profilePaths.empty());
+    EXPECT_EQ(settings.MorvelScale, 1.0f);
+
+    SetUp();
+    system_double::profileYRes = 1080;
+    system_double::currentDirectory = "C:\\" + std::string(382, 'd');  // 385: the longest that fits
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    EXPECT_EQ(system_double::profilePaths, std::vector<std::string>{system_double::currentDirectory + "\\Tarnwick.ini"});
+    EXPECT_EQ(settings.MorvelScale, 1.40625f);
+}
+
+TEST_F(ConfigTest, AHandEditedFileSurvivesLoadAndSave) {
+    WriteFile(kCfg, Golden("handedit.cfg"));
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    EXPECT_EQ(system_double::shownBoxes,
+              Errors({"Parameter \"PluginEnable\" is not found.", "Parameter \"UnknownKey\" is not found.",
+                      "Parameter Name is not found.", "Delimiter of \"\" is not found.", "Parameter \"\" is not found.",
+                      "Invalid FLOAT value found.\nParameter : MaxSpeed            \nValue : \"fast\"",
+                      "Value of \"MaxSpeed\" can not be applied.\nDefault value ( 200.0 ) will be used.",
+                      "Value of \"Font\" is not found."}));
+    EXPECT_EQ(settings.PluginEnable, 1);
+    EXPECT_EQ(settings.VisibleInRaces, 0);
+    EXPECT_STREQ(settings.FontName, "Times New Roman");
+    EXPECT_EQ(settings.MaxBoostPressure, 150000.0f);
+    EXPECT_EQ(settings.MaxSpeed, 200.0f);
+    EXPECT_EQ(settings.Color.Background, 0xFFCC1133u);
+    EXPECT_EQ(settings.GaugeWidth, 16.0f);
+    EXPECT_EQ(settings.WindowWidth, 500);
+
+    settings.MorvelLayoutX = 42.5f;  // as the menu moves the panel
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(ReadFile(kCfg), Golden("handedit_saved.cfg"));
+    // The table's own texts are untouched but for the values.
+    EXPECT_STREQ(Row("Misc", "PluginEnable").indent, "    ");
+    EXPECT_STREQ(Row("Misc", "PluginEnable").name, "PluginEnable        ");
+}
+
+TEST_F(ConfigTest, ALoadUndoesMenuChangesOnlyForLinesInTheFile) {
+    WriteFile(kCfg, "[Dimension]\n    MorvelLayoutX       = 30.0\n");
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    settings.MorvelLayoutX = 99.0f;
+    settings.MorvelLayoutY = 77.0f;
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(settings.MorvelLayoutX, 30.0f);
+    EXPECT_EQ(settings.MorvelLayoutY, 77.0f);
+}
+
+TEST_F(ConfigTest, ALoadOfADeletedFileFailsAndChangesNothing) {
+    WriteFile(kCfg, "[Misc]\n    FontHeight          = 20\n");
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    std::filesystem::remove(kCfg);
+    settings.FontHeight = 30;
+    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), E_FAIL);
+    EXPECT_EQ(settings.FontHeight, 30);
+    EXPECT_TRUE(system_double::shownBoxes.empty());
+    // The store of the last good load is still there to be saved.
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(ReadFile(kCfg), "[Misc]\n    FontHeight          = 30\n");
+}
+
+TEST_F(ConfigTest, AnEmptyFileAppliesNothingAndSavesEmpty) {
+    system_double::profileYRes = 1080;
+    WriteFile(kCfg, "");
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    EXPECT_EQ(settings.FontHeight, 17);
+    EXPECT_EQ(settings.MorvelLayoutY, 815.625f);
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(ReadFile(kCfg), "");
+}
+
+TEST_F(ConfigTest, AReloadReadsIntoAFreshStoreNeverIntoTheTable) {
+    // Created at start-up, so the table serves as the store; then the file
+    // is rewritten longer and in another order.
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    std::string reordered = "[Color]\n    Font                = 0xFF00FF00\n";
+    for (int i = 0; i < 150; ++i) reordered += "; padding line " + std::to_string(i) + "\n";
+    reordered += "[Misc]\n    FontHeight          = 21\n";
+    WriteFile(kCfg, reordered);
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(settings.Font, 0xFF00FF00u);
+    EXPECT_EQ(settings.FontHeight, 21);
+    EXPECT_EQ(lineStore.capacity, 155);
+    EXPECT_STREQ(ParamTable[0].comment, "; -------- NOTE ----------");
+    EXPECT_STREQ(Row("Misc", "FontHeight").comment,
+                 "           ; It is considered that preferable \"FontHeight\" is around [14, 21] (14 <= FontHeight <= "
+                 "21). (*2)");
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(ReadFile(kCfg), reordered);
+}
+
+TEST_F(ConfigTest, AFailedSaveLeavesTheFileAsItWas) {
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    const std::string before = ReadFile(kCfg);
+
+    settings.VisibleInReplays = 2;  // cannot be written
+    EXPECT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), E_FAIL);
+    EXPECT_EQ(ReadFile(kCfg), before);
+    EXPECT_FALSE(FileExists(kCfg + ".tmp"));
+
+    settings.VisibleInReplays = 0;
+    system_double::replaceSucceeds = false;  // written, but not put in place
+    EXPECT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), E_FAIL);
+    EXPECT_EQ(ReadFile(kCfg), before);
+    EXPECT_FALSE(FileExists(kCfg + ".tmp"));
+
+    system_double::replaceSucceeds = true;
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_NE(ReadFile(kCfg).find("    VisibleInReplays    = false"), std::string::npos);
+}
+
+TEST_F(ConfigTest, StartUpFailures) {
+    // No Plugins folder: the file cannot be created.
+    std::filesystem::remove("Plugins");
+    EXPECT_EQ(LoadOrCreateConfig(), E_FAIL);
+    EXPECT_FALSE(FileExists(kCfg + ".tmp"));
+
+    // A file that exists but cannot be read is not replaced by the template.
+    SetUp();
+    std::filesystem::create_directory(kCfg);
+    EXPECT_EQ(LoadOrCreateConfig(), E_ABORT);
+    EXPECT_TRUE(std::filesystem::is_directory(kCfg));
+    EXPECT_TRUE(system_double::shownBoxes.empty());
+}
+
+TEST_F(ConfigTest, OpenAndSaveRefuseMissingArguments) {
+    EXPECT_EQ(OpenConfigFile(ConfigAccess::kRead, nullptr, ParamTable), E_FAIL);
+    EXPECT_EQ(OpenConfigFile(ConfigAccess::kWrite, "", ParamTable), E_FAIL);
+    EXPECT_EQ(OpenConfigFile(ConfigAccess::kWrite, kCfg.c_str(), nullptr), E_FAIL);
+    EXPECT_EQ(SaveConfigFile(nullptr, ParamTable), E_FAIL);
+    EXPECT_EQ(SaveConfigFile(kCfg.c_str(), nullptr), E_FAIL);
+    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), nullptr), E_FAIL);
+    EXPECT_FALSE(FileExists(kCfg));
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The reading pass over whole files: what is applied, what is reported and
+// in which order, and what the store keeps for a later save.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "config/config_file.h"
+#include "config/line_reader.h"
+#include "config/line_store.h"
+#include "config/param_table.h"
+#include "config/settings.h"
+#include "config_fixture.h"
+#include "platform/result.h"
+
+namespace {
+
+// Loads the text as the configuration file, then saves it again.
+std::string LoadAndSave(const std::string& text, int32_t expectedLoad = 0) {
+    WriteFile(kCfg, text);
+    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), expectedLoad);
+    EXPECT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
+    return ReadFile(kCfg);
+}
+
+TEST_F(ConfigTest, MessagesComeInLineOrderAndReadingGoesOn) {
+    WriteFile(kCfg,
+              "[Misc]\n"
+              "    PluginEnable = false\n"            // one blank after the name: matches no row
+              "    FontHeight          = 12.0\n"      // rejected: two boxes
+              "no delimiter here\n"                   // three boxes
+              "    Unknown             = 1\n"
+              "    VisibleInRaces      = no\n");      // still read after all that
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(system_double::shownBoxes,
+              Errors({"Parameter \"PluginEnable\" is not found.",
+                      "Invalid INTEGER value found.\nParameter : FontHeight          \nValue : \"12.0\"",
+                      "Value of \"FontHeight\" can not be applied.\nDefault value ( 17 ) will be used.",
+                      "Parameter Name is not found.", "Delimiter of \"\" is not found.", "Parameter \"\" is not found.",
+                      "Parameter \"Unknown\" is not found."}));
+    EXPECT_EQ(settings.PluginEnable, 1);
+    EXPECT_EQ(settings.FontHeight, 17);
+    EXPECT_EQ(settings.VisibleInRaces, 0);
+}
+
+TEST_F(ConfigTest, AFileWithoutHeadersAppliesNothing) {
+    WriteFile(kCfg, "    PluginEnable        = false\n    FontHeight          = 20\n");
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(system_double::shownBoxes,
+              Errors({"Parameter \"PluginEnable\" is not found.", "Parameter \"FontHeight\" is not found."}));
+    EXPECT_EQ(settings.PluginEnable, 1);
+    EXPECT_EQ(settings.FontHeight, 17);
+
+    // Not on a later load either, after a pass that ended in a section.
+    system_double::Reset();
+    WriteFile(kCfg, "[Misc]\n");
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
+    WriteFile(kCfg, "    FontHeight          = 20\n");
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(settings.FontHeight, 17);
+}
+
+TEST_F(ConfigTest, ALastLineWithoutLineFeedIsRead) {
+    EXPECT_EQ(LoadAndSave("[Misc]\n    FontHeight          = 19"), "[Misc]\n    FontHeight          = 19\n");
+    EXPECT_EQ(settings.FontHeight, 19);
+    EXPECT_TRUE(system_double::shownBoxes.empty());
+}
+
+TEST_F(ConfigTest, EmptyValuesAreZeroForNumbersAndRejectedOtherwise) {
+    std::string text =
+        "[Misc]\n"
+        "    PluginEnable        =\n"
+        "    FontName            = \n"
+        "    FontHeight          =\n"
+        "[Gauge]\n"
+        "    MaxSpeed            =\n"
+        "[Color]\n"
+        "    Font                =   ; blanks only\n";
+    EXPECT_EQ(LoadAndSave(text), text);  // written back with nothing after the '='
+    EXPECT_EQ(settings.PluginEnable, 1);
+    EXPECT_STREQ(settings.FontName, "Arial");
+    EXPECT_EQ(settings.FontHeight, 0);
+    EXPECT_EQ(settings.MaxSpeed, 0.0f);
+    EXPECT_EQ(settings.Font, 0u);
+    EXPECT_EQ(system_double::shownBoxes,
+              Errors({"Value of \"PluginEnable\" is not found.", "Invalid BOOLEAN value found.\nParameter : PluginEnable        \nValue : ",
+                      "Value of \"PluginEnable\" can not be applied.\nDefault value ( true ) will be used.",
+                      "Value of \"FontName\" is not found.",
+                      "Invalid STRING value found.\nParameter : FontName            \nValue : \"\"",
+                      "Value of \"FontName\" can not be applied.\nDefault value ( Arial ) will be used.",
+                      "Value of \"FontHeight\" is not found.", "Value of \"MaxSpeed\" is not found.",
+                      "Value of \"Font\" is not found."}));
+}
+
+TEST_F(ConfigTest, ADuplicateKeyIsAppliedTwiceAndBothLinesFollowTheSetting) {
+    std::string saved = LoadAndSave(
+        "[Misc]\n"
+        "    FontHeight          = 18\n"
+        "    FontHeight          = 21\n"
+        "    FontHeight          = x\n");
+    EXPECT_EQ(settings.FontHeight, 21);
+    EXPECT_EQ(saved,
+              "[Misc]\n"
+              "    FontHeight          = 21\n"
+              "    FontHeight          = 21\n"
+              "    FontHeight          = 21\n");
+}
+
+TEST_F(ConfigTest, OverlongLinesComeBackWholeAndTheLinesAroundThemStillCount) {
+    std::string longComment = "; " + std::string(3000, 'c');
+    std::string longValue = "    FontName            = " + std::string(130, 'f');
+    std::string longTail = "    FontHeight          = 15" + std::string(600, ' ') + "; far away";
+    std::string text = "[Misc]\n" + longComment + "\n" + longValue + "\n" + longTail + "\n" + std::string(2047, ' ') +
+                       "\n    VisibleInReplays    = false\n" + std::string(1023, 'x') + "\n[Gauge]\n" +
+                       std::string(5000, 'z');
+    EXPECT_EQ(LoadAndSave(text), text + "\n");
+    EXPECT_STREQ(settings.FontName, "Arial");  // a value too long for its setting is not applied
+    EXPECT_EQ(settings.FontHeight, 15);        // a comment too long for its field does not stop the value
+    EXPECT_EQ(settings.VisibleInReplays, 0);
+    EXPECT_EQ(lineStore.capacity, 10);  // nine lines, no line split
+    EXPECT_EQ(system_double::shownBoxes[0],
+              (ShownBox{"Value of \"FontName\" can not be applied.\nDefault value ( Arial ) will be used.", "Error"}));
+}
+
+TEST_F(ConfigTest, UnmatchedLinesAreWrittenBackAsRead) {
+    std::string text =
+        "\t; tabbed comment\n"
+        "\n"
+        "   \t \n"
+        "[Misc]  ; header comment\n"
+        "  unknown=  value with = inside ;c\n"
+        "= 5\n"
+        "[A]\n"
+        "see [Gauge]\n"
+        "[Gauge]\n"
+        "    UseMilePerHour = yes\n"
+        "    UseMilePerHour      = yes\n"
+        "bare \"quoted\" text\t\n";
+    std::string saved = LoadAndSave(text);
+    EXPECT_EQ(saved, std::string(text).replace(text.find("= yes\nbare"), 5, "= true"));
+    EXPECT_EQ(settings.UseMilePerHour, 1);
+}
+
+TEST_F(ConfigTest, ALineThatBeginsWithANulByteDoesNotEndTheFile) {
+    std::string text = "[Misc]\n" + std::string(1, '\0') + "junk\n    FontHeight          = 16\n";
+    EXPECT_EQ(LoadAndSave(text), "[Misc]\n\n    FontHeight          = 16\n");
+    EXPECT_EQ(settings.FontHeight, 16);
+}
+
+TEST_F(ConfigTest, ReadConfigLinesNeedsAStoreOfItsOwn) {
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fputs("[Misc]\n    FontHeight          = 16\n", file);
+    EXPECT_EQ(ReadConfigLines(file, ParamTable), E_FAIL);  // no store
+    ReplaceLineStore({ParamTable, 0});
+    EXPECT_EQ(ReadConfigLines(file, ParamTable), E_FAIL);  // the table serving as the store
+    ReplaceLineStore(MakeLineStore(1));
+    EXPECT_EQ(ReadConfigLines(file, ParamTable), E_FAIL);  // more lines than the store holds
+    EXPECT_EQ(ReadConfigLines(nullptr, ParamTable), E_FAIL);
+    ReplaceLineStore(MakeLineStore(2));
+    EXPECT_EQ(ReadConfigLines(file, ParamTable), 0);
+    EXPECT_EQ(settings.FontHeight, 16);
+    std::fclose(file);
+}
+
+TEST_F(ConfigTest, AReadErrorIsReportedAndEndsThePass) {
+    // Reading a directory as a file fails in fgets.
+    FILE* file = std::fopen("Plugins", "r");
+    ASSERT_NE(file, nullptr);
+    ReplaceLineStore(MakeLineStore(3));
+    EXPECT_EQ(ReadConfigLines(file, ParamTable), E_FAIL);
+    EXPECT_EQ(system_double::shownBoxes, Errors({"Error occured at fgets function."}));
+    EXPECT_FALSE(std::ferror(file));
+    std::fclose(file);
+}
+
+TEST_F(ConfigTest, PrepareLineStoreCountsLinesOrMakesTheTableTheStore) {
+    EXPECT_EQ(PrepareLineStore(kCfg.c_str(), ParamTable), E_ABORT);
+    EXPECT_EQ(lineStore.rows, ParamTable);
+    EXPECT_EQ(lineStore.capacity, 0);
+
+    WriteFile(kCfg, "a\n\nb\n" + std::string(3000, 'c') + "\nlast");
+    ASSERT_EQ(PrepareLineStore(kCfg.c_str(), ParamTable), 0);
+    ASSERT_EQ(lineStore.capacity, 6);
+    EXPECT_EQ(lineStore.rows[5].kind, ParamKind::END);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(lineStore.rows[i].kind, ParamKind::COMMENT);
+
+    EXPECT_EQ(PrepareLineStore(nullptr, ParamTable), E_FAIL);
+    EXPECT_EQ(PrepareLineStore("", ParamTable), E_FAIL);
+    EXPECT_EQ(PrepareLineStore(kCfg.c_str(), nullptr), E_FAIL);
+    EXPECT_EQ(PrepareLineStore("Plugins", ParamTable), E_FAIL);  // exists, but cannot be read
+    EXPECT_EQ(lineStore.rows, nullptr);
+}
+
+}  // namespace
