@@ -14,10 +14,6 @@
 #include "support/modules_double.h"
 #include "support/system_double.h"
 
-// The chain's object file needs the native stand-in of the end-scene stub,
-// which nothing else in this program names; this reference links it.
-void (*endSceneStubLink)() = &EndSceneHook;
-
 namespace {
 
 using Bytes = std::vector<uint8_t>;

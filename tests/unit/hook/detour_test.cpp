@@ -55,7 +55,7 @@ TEST(ComposePatch, RefusesAKindWithoutPatchOrATooSmallWindow) {
     EXPECT_EQ(window, Bytes(8, 0xAA));
 }
 
-TEST(ComposeTrampoline, HotPatchEntryAtTheWorkedAddresses) {
+TEST(ComposeTrampoline, HotPatchEntryAtChosenAddresses) {
     const uint8_t entry[] = {0x8B, 0xFF, 0x55, 0x8B, 0xEC};
     Bytes trampoline(13);
     ComposeTrampoline(entry, 5, 0x1000, 0x9000, trampoline.data());
