@@ -1,0 +1,142 @@
+// The configuration file as the DLL's own code writes and reads it on
+// Windows: text mode with CR LF line ends, real message boxes, and saves that
+// replace the file only when complete.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/config_file.h"
+#include "config/line_reader.h"
+#include "config/line_store.h"
+#include "config/line_writer.h"
+#include "config/param_table.h"
+#include "config/settings.h"
+#include "platform/result.h"
+#include "wine/support/message_capture.h"
+
+namespace {
+
+const char* const kCfg = "./Plugins/MorvelPlugin.cfg";
+const char* const kTemporary = "./Plugins/MorvelPlugin.cfg.tmp";
+const std::vector<ParamEntry> kPristineTable(ParamTable, ParamTable + kParamTableRows);
+
+std::string ReadAll(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const char* path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+std::string WithCrLf(const std::string& text) {
+    std::string converted;
+    for (char c : text) {
+        if (c == '\n') converted += '\r';
+        converted += c;
+    }
+    return converted;
+}
+
+// The golden files of the native tests, through the drive that Wine maps to
+// the root of the build machine.
+std::string Golden(const char* name) {
+    std::string source = __FILE__;
+    std::string path = "Z:" + source.substr(0, source.rfind("/tests/")) + "/tests/data/config/" + name;
+    std::string text = ReadAll(path.c_str());
+    EXPECT_FALSE(text.empty()) << path;
+    return text;
+}
+
+class WineConfigTest : public testing::Test {
+protected:
+    void SetUp() override {
+        FreeLineStore(lineStore);
+        std::memcpy(ParamTable, kPristineTable.data(), sizeof ParamTable);
+        CurrentSection[0] = '\0';
+        ASSERT_EQ(ApplyDefaults(ParamTable), 0);
+        CreateDirectoryA("Plugins", nullptr);
+        DeleteFileA(kCfg);
+        DeleteFileA(kTemporary);
+        DeleteFileA("Tarnwick.ini");
+    }
+    void TearDown() override { FreeLineStore(lineStore); }
+};
+
+TEST_F(WineConfigTest, TheCreatedFileIsTheTemplateWithCrLfLineEnds) {
+    MessageBoxCapture capture;
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    EXPECT_TRUE(capture.boxes().empty());
+    const std::string created = ReadAll(kCfg);
+    EXPECT_EQ(created, WithCrLf(Golden("default_768.cfg")));
+    EXPECT_FALSE(Exists(kTemporary));
+
+    // Read back and written again, byte for byte the same.
+    ASSERT_EQ(LoadConfigFile(kCfg, ParamTable), 0);
+    EXPECT_EQ(settings.MorvelLayoutY, 580.0f);
+    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), 0);
+    EXPECT_EQ(ReadAll(kCfg), created);
+    EXPECT_TRUE(capture.boxes().empty());
+}
+
+TEST_F(WineConfigTest, TheScreenHeightComesFromTarnwickIni) {
+    WriteAll("Tarnwick.ini", "[Settings]\r\nYRes=1080\r\n");
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    EXPECT_EQ(settings.MorvelScale, 1.40625f);
+    EXPECT_EQ(settings.MorvelLayoutY, 815.625f);
+    const std::string created = ReadAll(kCfg);
+    EXPECT_NE(created.find("    MorvelScale         = 1.40625          ; Morvel is scaled by \"MorvelScale\".\r\n"),
+              std::string::npos);
+    EXPECT_NE(created.find("    MorvelLayoutY       = 815.625        ; If"), std::string::npos);
+}
+
+TEST_F(WineConfigTest, AHandEditedFileWithCrLfSurvivesLoadAndSave) {
+    WriteAll(kCfg, WithCrLf(Golden("handedit.cfg")));
+    MessageBoxCapture capture;
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    ASSERT_EQ(capture.boxes().size(), 8u);
+    EXPECT_EQ(capture.boxes()[5],
+              (CapturedBox{"Invalid FLOAT value found.\nParameter : MaxSpeed            \nValue : \"fast\"", "Error"}));
+    EXPECT_EQ(capture.boxes()[6],
+              (CapturedBox{"Value of \"MaxSpeed\" can not be applied.\nDefault value ( 200.0 ) will be used.", "Error"}));
+    settings.MorvelLayoutX = 42.5f;
+    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), 0);
+    EXPECT_EQ(ReadAll(kCfg), WithCrLf(Golden("handedit_saved.cfg")));
+}
+
+TEST_F(WineConfigTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    const std::string before = ReadAll(kCfg);
+    settings.VisibleInRaces = 2;
+    EXPECT_EQ(SaveConfigFile(kCfg, ParamTable), E_FAIL);
+    EXPECT_EQ(ReadAll(kCfg), before);
+    EXPECT_FALSE(Exists(kTemporary));
+
+    // A file held open without sharing cannot be replaced; it stays whole.
+    settings.VisibleInRaces = 0;
+    HANDLE held = CreateFileA(kCfg, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(SaveConfigFile(kCfg, ParamTable), E_FAIL);
+    CloseHandle(held);
+    EXPECT_EQ(ReadAll(kCfg), before);
+    EXPECT_FALSE(Exists(kTemporary));
+}
+
+TEST_F(WineConfigTest, AMissingPluginsFolderCannotBeCreatedInto) {
+    RemoveDirectoryA("Plugins");
+    EXPECT_EQ(LoadOrCreateConfig(), E_FAIL);
+    EXPECT_FALSE(Exists(kTemporary));
+}
+
+}  // namespace
