@@ -109,9 +109,9 @@ void ComposeTrampoline(const uint8_t* saved, uint32_t windowSize, uint32_t entry
 }
 
 void* Detour(void* entry, const void* hook, PatchKind kind, uint32_t size) {
-    // 1. The kind's patch.
+    // 1. The kind's patch; no code is read at a null entry.
     uint32_t needed = PatchLength(kind);
-    if (needed == 0) return nullptr;
+    if (needed == 0 || !entry || !hook) return nullptr;
 
     // 2. The window, over whole instructions that still work elsewhere.
     uint32_t windowSize = size;

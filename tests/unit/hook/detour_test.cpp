@@ -151,6 +151,8 @@ TEST_F(DetourTest, RefusesEntriesThatCannotBeMovedAndLeavesThemAlone) {
         EXPECT_EQ(Detour(codeBuffer, hookBuffer, c.kind, c.size), nullptr) << int(c.code[0]);
         EXPECT_EQ(Current(), original);
     }
+    EXPECT_EQ(Detour(nullptr, hookBuffer, PatchNearJump, 0), nullptr);
+    EXPECT_EQ(Detour(codeBuffer, nullptr, PatchNearJump, 0), nullptr);
     EXPECT_TRUE(memory_double::protectionChanges.empty());
 }
 
@@ -185,12 +187,23 @@ TEST_F(DetourTest, RemoveFindsTheEndMarkAndWritesBackOnlyTheWindow) {
 }
 
 TEST_F(DetourTest, RemoveIgnoresTheEndMarksBytesInsideTheSavedCode) {
-    // push 0x00C390CC: the saved window itself holds CC 90 C3.
-    Bytes original = Load({0x68, 0xCC, 0x90, 0xC3, 0x00, 0x8B, 0xEC});
-    void* trampoline = Detour(codeBuffer, hookBuffer, PatchNearJump, 0);
-    ASSERT_NE(trampoline, nullptr);
-    EXPECT_EQ(RemoveDetour(trampoline), 1);
-    EXPECT_EQ(Current(), original);
+    struct Case {
+        Bytes code;
+        uint32_t size;
+    };
+    // push 0x00C390CC: the saved window itself holds CC 90 C3, at its start
+    // and, behind five mov edi, edi, where a real mark could stand.
+    const Case cases[] = {
+        {{0x68, 0xCC, 0x90, 0xC3, 0x00, 0x8B, 0xEC}, 0},
+        {{0x8B, 0xFF, 0x8B, 0xFF, 0x8B, 0xFF, 0x8B, 0xFF, 0x8B, 0xFF, 0x68, 0xCC, 0x90, 0xC3, 0x00}, 15},
+    };
+    for (const Case& c : cases) {
+        Bytes original = Load(c.code);
+        void* trampoline = Detour(codeBuffer, hookBuffer, PatchNearJump, c.size);
+        ASSERT_NE(trampoline, nullptr);
+        EXPECT_EQ(RemoveDetour(trampoline), 1);
+        EXPECT_EQ(Current(), original);
+    }
 }
 
 TEST_F(DetourTest, RemoveRefusesWhatItCannotRestore) {
