@@ -26,16 +26,17 @@ int32_t HostScreenHeight() {
     return ProfileInt("Settings", "YRes", kDefaultScreenHeight, path);
 }
 
-}  // namespace
-
+// The panel's scale and vertical position for a host screen of yRes pixels.
 void ApplyScreenHeight(int32_t yRes) {
-    // 0.0013020834f is the float nearest 1/768, so a 768-line screen gives
-    // scale 1 and the panel's designed height of 580. The product is kept
-    // in double for the height, which is what puts 1080 at exactly 815.625.
+    // 0.0013020834f is the float nearest 1/768: the panel is laid out for a
+    // 768-line screen, where it stands 188 pixels above the bottom. The
+    // height takes the product unrounded, so it is rounded to float once.
     settings.MorvelScale = static_cast<float>(yRes) * 0.0013020834f;
     double product = static_cast<double>(yRes) * static_cast<double>(0.0013020834f);
     settings.MorvelLayoutY = static_cast<float>(yRes - product * 188.0);
 }
+
+}  // namespace
 
 int32_t OpenConfigFile(ConfigAccess access, const char* path, ParamEntry* rows) {
     if (path == nullptr || path[0] == '\0' || rows == nullptr) return E_FAIL;

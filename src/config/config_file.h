@@ -32,6 +32,3 @@ int32_t LoadConfigFile(const char* path, ParamEntry* table);
 // writing pass with the rows, and closes it. Returns E_FAIL for a missing
 // argument, a failed open or close, else the pass's result.
 int32_t OpenConfigFile(ConfigAccess access, const char* path, ParamEntry* rows);
-
-// The panel's scale and vertical position for a host screen of yRes pixels.
-void ApplyScreenHeight(int32_t yRes);

@@ -50,7 +50,8 @@ bool RefreshValue(ParamEntry* row) {
             break;
         }
         case ParamKind::DWORD:
-            std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(*static_cast<const uint32_t*>(row->setting)));
+            std::snprintf(text, sizeof text, "0x%08X",
+                          static_cast<unsigned>(*static_cast<const uint32_t*>(row->setting)));
             break;
         case ParamKind::FLOAT:
             FormatFloatValue(*static_cast<const float*>(row->setting), row->value, text, sizeof text);

@@ -13,6 +13,8 @@
 
 namespace {
 
+class ValueText : public ConfigTest {};
+
 struct ValueCase {
     const char* text;
     bool accepted;
@@ -105,23 +107,23 @@ const ValueCase kIntegers[] = {
     {"-", false, 0},
 };
 
-TEST_F(ConfigTest, BooleanValues) {
+TEST_F(ValueText, BooleanValues) {
     settings.PluginEnable = 7;  // neither value, so that every store shows
     ExpectValues("Misc", "PluginEnable", &settings.PluginEnable, kBooleans, std::size(kBooleans),
                  "Invalid BOOLEAN value found.\nParameter : %s\nValue : %s");
 }
 
-TEST_F(ConfigTest, DwordValues) {
+TEST_F(ValueText, DwordValues) {
     ExpectValues("Color", "Background", &settings.Color.Background, kDwords, std::size(kDwords),
                  "Invalid DWORD value found.\nParameter : %s\nValue : %s");
 }
 
-TEST_F(ConfigTest, FloatValues) {
+TEST_F(ValueText, FloatValues) {
     ExpectValues("Gauge", "MaxSpeed", &settings.MaxSpeed, kFloats, std::size(kFloats),
                  "Invalid FLOAT value found.\nParameter : %s\nValue : \"%s\"");
 }
 
-TEST_F(ConfigTest, FloatValuesAtTheEdgesOfTheFloatRange) {
+TEST_F(ValueText, FloatValuesAtTheEdgesOfTheFloatRange) {
     ParamEntry& entry = Row("Gauge", "MaxSpeed");
     ParamEntry line = {};
     std::strcpy(line.value, "3.4028234e38");
@@ -134,19 +136,23 @@ TEST_F(ConfigTest, FloatValuesAtTheEdgesOfTheFloatRange) {
     EXPECT_EQ(ApplyValue(&entry, &line), E_ABORT);
 }
 
-TEST_F(ConfigTest, IntegerValues) {
+TEST_F(ValueText, IntegerValues) {
     ExpectValues("Misc", "FontHeight", &settings.FontHeight, kIntegers, std::size(kIntegers),
                  "Invalid INTEGER value found.\nParameter : %s\nValue : \"%s\"");
 }
 
-TEST_F(ConfigTest, StringValuesAreTakenAsWrittenWithoutTrailingBlanks) {
+TEST_F(ValueText, StringValuesAreTakenAsWrittenWithoutTrailingBlanks) {
     ParamEntry& entry = Row("Misc", "FontName");
     ParamEntry line = {};
     std::strcpy(line.name, entry.name);
     struct {
         const char* text;
         const char* stored;
-    } cases[] = {{"Times New Roman", "Times New Roman"}, {"Courier New \t", "Courier New"}, {"\"MS Gothic\"", "\"MS Gothic\""}};
+    } cases[] = {
+        {"Times New Roman", "Times New Roman"},
+        {"Courier New \t", "Courier New"},
+        {"\"MS Gothic\"", "\"MS Gothic\""},
+    };
     for (const auto& c : cases) {
         std::strcpy(line.value, c.text);
         ASSERT_EQ(ApplyValue(&entry, &line), 0);
@@ -159,7 +165,7 @@ TEST_F(ConfigTest, StringValuesAreTakenAsWrittenWithoutTrailingBlanks) {
               Errors({"Invalid STRING value found.\nParameter : FontName            \nValue : \"\""}));
 }
 
-TEST_F(ConfigTest, ApplyValueRefusesRowsThatHoldNoValue) {
+TEST_F(ValueText, ApplyValueRefusesRowsThatHoldNoValue) {
     ParamEntry line = {};
     std::strcpy(line.name, "Misc");
     std::strcpy(line.value, "1");

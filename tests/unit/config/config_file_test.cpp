@@ -15,13 +15,15 @@
 
 namespace {
 
+class ConfigFile : public ConfigTest {};
+
 std::string LineOf(const std::string& text, const std::string& start) {
     size_t at = text.find("\n" + start);
     if (at == std::string::npos) return "";
     return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
 }
 
-TEST_F(ConfigTest, StartUpWithoutAFileCreatesTheTemplateSilently) {
+TEST_F(ConfigFile, StartUpWithoutAFileCreatesTheTemplateSilently) {
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     EXPECT_EQ(ReadFile(kCfg), Golden("default_768.cfg"));
     EXPECT_TRUE(system_double::shownBoxes.empty());
@@ -32,7 +34,7 @@ TEST_F(ConfigTest, StartUpWithoutAFileCreatesTheTemplateSilently) {
     EXPECT_FALSE(FileExists(kCfg + ".tmp"));
 }
 
-TEST_F(ConfigTest, TheScreenHeightGivesTheDefaultScaleAndHeight) {
+TEST_F(ConfigFile, TheScreenHeightGivesTheDefaultScaleAndHeight) {
     struct {
         int32_t yRes;
         float scale;
@@ -59,7 +61,7 @@ TEST_F(ConfigTest, TheScreenHeightGivesTheDefaultScaleAndHeight) {
     }
 }
 
-TEST_F(ConfigTest, AFileThatSetsTheScaleKeepsTheDerivedHeight) {
+TEST_F(ConfigFile, AFileThatSetsTheScaleKeepsTheDerivedHeight) {
     system_double::profileYRes = 1080;
     WriteFile(kCfg, "[Dimension]\n    MorvelScale         = 2.0\n");
     ASSERT_EQ(LoadOrCreateConfig(), 0);
@@ -68,7 +70,7 @@ TEST_F(ConfigTest, AFileThatSetsTheScaleKeepsTheDerivedHeight) {
     EXPECT_EQ(settings.MorvelLayoutX, 30.0f);
 }
 
-TEST_F(ConfigTest, ACurrentDirectoryTooLongForThePathFallsBackTo768) {
+TEST_F(ConfigFile, ACurrentDirectoryTooLongForThePathFallsBackTo768) {
     system_double::profileYRes = 1080;
     system_double::currentDirectory = "C:\\" + std::string(383, 'd');  // 386 characters
     ASSERT_EQ(LoadOrCreateConfig(), 0);
@@ -79,11 +81,12 @@ TEST_F(ConfigTest, ACurrentDirectoryTooLongForThePathFallsBackTo768) {
     system_double::profileYRes = 1080;
     system_double::currentDirectory = "C:\\" + std::string(382, 'd');  // 385: the longest that fits
     ASSERT_EQ(LoadOrCreateConfig(), 0);
-    EXPECT_EQ(system_double::profilePaths, std::vector<std::string>{system_double::currentDirectory + "\\Tarnwick.ini"});
+    EXPECT_EQ(system_double::profilePaths,
+              std::vector<std::string>{system_double::currentDirectory + "\\Tarnwick.ini"});
     EXPECT_EQ(settings.MorvelScale, 1.40625f);
 }
 
-TEST_F(ConfigTest, AHandEditedFileSurvivesLoadAndSave) {
+TEST_F(ConfigFile, AHandEditedFileSurvivesLoadAndSave) {
     WriteFile(kCfg, Golden("handedit.cfg"));
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     EXPECT_EQ(system_double::shownBoxes,
@@ -109,7 +112,7 @@ TEST_F(ConfigTest, AHandEditedFileSurvivesLoadAndSave) {
     EXPECT_STREQ(Row("Misc", "PluginEnable").name, "PluginEnable        ");
 }
 
-TEST_F(ConfigTest, ALoadUndoesMenuChangesOnlyForLinesInTheFile) {
+TEST_F(ConfigFile, ALoadUndoesMenuChangesOnlyForLinesInTheFile) {
     WriteFile(kCfg, "[Dimension]\n    MorvelLayoutX       = 30.0\n");
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     settings.MorvelLayoutX = 99.0f;
@@ -119,7 +122,7 @@ TEST_F(ConfigTest, ALoadUndoesMenuChangesOnlyForLinesInTheFile) {
     EXPECT_EQ(settings.MorvelLayoutY, 77.0f);
 }
 
-TEST_F(ConfigTest, ALoadOfADeletedFileFailsAndChangesNothing) {
+TEST_F(ConfigFile, ALoadOfADeletedFileFailsAndChangesNothing) {
     WriteFile(kCfg, "[Misc]\n    FontHeight          = 20\n");
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     std::filesystem::remove(kCfg);
@@ -132,7 +135,7 @@ TEST_F(ConfigTest, ALoadOfADeletedFileFailsAndChangesNothing) {
     EXPECT_EQ(ReadFile(kCfg), "[Misc]\n    FontHeight          = 30\n");
 }
 
-TEST_F(ConfigTest, AnEmptyFileAppliesNothingAndSavesEmpty) {
+TEST_F(ConfigFile, AnEmptyFileAppliesNothingAndSavesEmpty) {
     system_double::profileYRes = 1080;
     WriteFile(kCfg, "");
     ASSERT_EQ(LoadOrCreateConfig(), 0);
@@ -142,7 +145,7 @@ TEST_F(ConfigTest, AnEmptyFileAppliesNothingAndSavesEmpty) {
     EXPECT_EQ(ReadFile(kCfg), "");
 }
 
-TEST_F(ConfigTest, AReloadReadsIntoAFreshStoreNeverIntoTheTable) {
+TEST_F(ConfigFile, AReloadReadsIntoAFreshStoreNeverIntoTheTable) {
     // Created at start-up, so the table serves as the store; then the file
     // is rewritten longer and in another order.
     ASSERT_EQ(LoadOrCreateConfig(), 0);
@@ -162,7 +165,7 @@ TEST_F(ConfigTest, AReloadReadsIntoAFreshStoreNeverIntoTheTable) {
     EXPECT_EQ(ReadFile(kCfg), reordered);
 }
 
-TEST_F(ConfigTest, AFailedSaveLeavesTheFileAsItWas) {
+TEST_F(ConfigFile, AFailedSaveLeavesTheFileAsItWas) {
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     const std::string before = ReadFile(kCfg);
 
@@ -182,7 +185,7 @@ TEST_F(ConfigTest, AFailedSaveLeavesTheFileAsItWas) {
     EXPECT_NE(ReadFile(kCfg).find("    VisibleInReplays    = false"), std::string::npos);
 }
 
-TEST_F(ConfigTest, StartUpFailures) {
+TEST_F(ConfigFile, StartUpFailures) {
     // No Plugins folder: the file cannot be created.
     std::filesystem::remove("Plugins");
     EXPECT_EQ(LoadOrCreateConfig(), E_FAIL);
@@ -196,7 +199,7 @@ TEST_F(ConfigTest, StartUpFailures) {
     EXPECT_TRUE(system_double::shownBoxes.empty());
 }
 
-TEST_F(ConfigTest, OpenAndSaveRefuseMissingArguments) {
+TEST_F(ConfigFile, OpenAndSaveRefuseMissingArguments) {
     EXPECT_EQ(OpenConfigFile(ConfigAccess::kRead, nullptr, ParamTable), E_FAIL);
     EXPECT_EQ(OpenConfigFile(ConfigAccess::kWrite, "", ParamTable), E_FAIL);
     EXPECT_EQ(OpenConfigFile(ConfigAccess::kWrite, kCfg.c_str(), nullptr), E_FAIL);

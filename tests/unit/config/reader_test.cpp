@@ -15,15 +15,17 @@
 
 namespace {
 
+class Reader : public ConfigTest {};
+
 // Loads the text as the configuration file, then saves it again.
-std::string LoadAndSave(const std::string& text, int32_t expectedLoad = 0) {
+std::string LoadAndSave(const std::string& text) {
     WriteFile(kCfg, text);
-    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), expectedLoad);
+    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
     EXPECT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
     return ReadFile(kCfg);
 }
 
-TEST_F(ConfigTest, MessagesComeInLineOrderAndReadingGoesOn) {
+TEST_F(Reader, MessagesComeInLineOrderAndReadingGoesOn) {
     WriteFile(kCfg,
               "[Misc]\n"
               "    PluginEnable = false\n"            // one blank after the name: matches no row
@@ -43,7 +45,7 @@ TEST_F(ConfigTest, MessagesComeInLineOrderAndReadingGoesOn) {
     EXPECT_EQ(settings.VisibleInRaces, 0);
 }
 
-TEST_F(ConfigTest, AFileWithoutHeadersAppliesNothing) {
+TEST_F(Reader, AFileWithoutHeadersAppliesNothing) {
     WriteFile(kCfg, "    PluginEnable        = false\n    FontHeight          = 20\n");
     ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
     EXPECT_EQ(system_double::shownBoxes,
@@ -60,13 +62,13 @@ TEST_F(ConfigTest, AFileWithoutHeadersAppliesNothing) {
     EXPECT_EQ(settings.FontHeight, 17);
 }
 
-TEST_F(ConfigTest, ALastLineWithoutLineFeedIsRead) {
+TEST_F(Reader, ALastLineWithoutLineFeedIsRead) {
     EXPECT_EQ(LoadAndSave("[Misc]\n    FontHeight          = 19"), "[Misc]\n    FontHeight          = 19\n");
     EXPECT_EQ(settings.FontHeight, 19);
     EXPECT_TRUE(system_double::shownBoxes.empty());
 }
 
-TEST_F(ConfigTest, EmptyValuesAreZeroForNumbersAndRejectedOtherwise) {
+TEST_F(Reader, EmptyValuesAreZeroForNumbersAndRejectedOtherwise) {
     std::string text =
         "[Misc]\n"
         "    PluginEnable        =\n"
@@ -83,7 +85,8 @@ TEST_F(ConfigTest, EmptyValuesAreZeroForNumbersAndRejectedOtherwise) {
     EXPECT_EQ(settings.MaxSpeed, 0.0f);
     EXPECT_EQ(settings.Font, 0u);
     EXPECT_EQ(system_double::shownBoxes,
-              Errors({"Value of \"PluginEnable\" is not found.", "Invalid BOOLEAN value found.\nParameter : PluginEnable        \nValue : ",
+              Errors({"Value of \"PluginEnable\" is not found.",
+                      "Invalid BOOLEAN value found.\nParameter : PluginEnable        \nValue : ",
                       "Value of \"PluginEnable\" can not be applied.\nDefault value ( true ) will be used.",
                       "Value of \"FontName\" is not found.",
                       "Invalid STRING value found.\nParameter : FontName            \nValue : \"\"",
@@ -92,7 +95,7 @@ TEST_F(ConfigTest, EmptyValuesAreZeroForNumbersAndRejectedOtherwise) {
                       "Value of \"Font\" is not found."}));
 }
 
-TEST_F(ConfigTest, ADuplicateKeyIsAppliedTwiceAndBothLinesFollowTheSetting) {
+TEST_F(Reader, ADuplicateKeyIsAppliedTwiceAndBothLinesFollowTheSetting) {
     std::string saved = LoadAndSave(
         "[Misc]\n"
         "    FontHeight          = 18\n"
@@ -106,7 +109,7 @@ TEST_F(ConfigTest, ADuplicateKeyIsAppliedTwiceAndBothLinesFollowTheSetting) {
               "    FontHeight          = 21\n");
 }
 
-TEST_F(ConfigTest, OverlongLinesComeBackWholeAndTheLinesAroundThemStillCount) {
+TEST_F(Reader, OverlongLinesComeBackWholeAndTheLinesAroundThemStillCount) {
     std::string longComment = "; " + std::string(3000, 'c');
     std::string longValue = "    FontName            = " + std::string(130, 'f');
     std::string longTail = "    FontHeight          = 15" + std::string(600, ' ') + "; far away";
@@ -122,7 +125,7 @@ TEST_F(ConfigTest, OverlongLinesComeBackWholeAndTheLinesAroundThemStillCount) {
               (ShownBox{"Value of \"FontName\" can not be applied.\nDefault value ( Arial ) will be used.", "Error"}));
 }
 
-TEST_F(ConfigTest, UnmatchedLinesAreWrittenBackAsRead) {
+TEST_F(Reader, UnmatchedLinesAreWrittenBackAsRead) {
     std::string text =
         "\t; tabbed comment\n"
         "\n"
@@ -141,13 +144,13 @@ TEST_F(ConfigTest, UnmatchedLinesAreWrittenBackAsRead) {
     EXPECT_EQ(settings.UseMilePerHour, 1);
 }
 
-TEST_F(ConfigTest, ALineThatBeginsWithANulByteDoesNotEndTheFile) {
+TEST_F(Reader, ALineThatBeginsWithANulByteDoesNotEndTheFile) {
     std::string text = "[Misc]\n" + std::string(1, '\0') + "junk\n    FontHeight          = 16\n";
     EXPECT_EQ(LoadAndSave(text), "[Misc]\n\n    FontHeight          = 16\n");
     EXPECT_EQ(settings.FontHeight, 16);
 }
 
-TEST_F(ConfigTest, ReadConfigLinesNeedsAStoreOfItsOwn) {
+TEST_F(Reader, ReadConfigLinesNeedsAStoreOfItsOwn) {
     FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     std::fputs("[Misc]\n    FontHeight          = 16\n", file);
@@ -163,7 +166,7 @@ TEST_F(ConfigTest, ReadConfigLinesNeedsAStoreOfItsOwn) {
     std::fclose(file);
 }
 
-TEST_F(ConfigTest, AReadErrorIsReportedAndEndsThePass) {
+TEST_F(Reader, AReadErrorIsReportedAndEndsThePass) {
     // Reading a directory as a file fails in fgets.
     FILE* file = std::fopen("Plugins", "r");
     ASSERT_NE(file, nullptr);
@@ -174,7 +177,7 @@ TEST_F(ConfigTest, AReadErrorIsReportedAndEndsThePass) {
     std::fclose(file);
 }
 
-TEST_F(ConfigTest, PrepareLineStoreCountsLinesOrMakesTheTableTheStore) {
+TEST_F(Reader, PrepareLineStoreCountsLinesOrMakesTheTableTheStore) {
     EXPECT_EQ(PrepareLineStore(kCfg.c_str(), ParamTable), E_ABORT);
     EXPECT_EQ(lineStore.rows, ParamTable);
     EXPECT_EQ(lineStore.capacity, 0);

@@ -12,6 +12,8 @@
 
 namespace {
 
+class LineSyntax : public ConfigTest {};
+
 const std::string kPluginEnableComment =
     "         ; Morvel is enabled/disabled. (*1) But this value and the following two will be ignored in \"Window "
     "Version\".";
@@ -60,7 +62,7 @@ const SeparateCase kCases[] = {
     {"the end of the file", "", ParamKind::END, "", "", "", "", "", "", {}, false},
 };
 
-TEST_F(ConfigTest, SeparateSplitsEachKindOfLine) {
+TEST_F(LineSyntax, SeparateSplitsEachKindOfLine) {
     for (const SeparateCase& c : kCases) {
         SCOPED_TRACE(c.what);
         system_double::Reset();
@@ -81,7 +83,7 @@ TEST_F(ConfigTest, SeparateSplitsEachKindOfLine) {
     }
 }
 
-TEST_F(ConfigTest, HeadersSetTheSectionOfTheLinesBelow) {
+TEST_F(LineSyntax, HeadersSetTheSectionOfTheLinesBelow) {
     ParamEntry header = {}, line = {}, before = {};
     ASSERT_EQ(Separate("x = 1\n", &before, nullptr), 0);
     ASSERT_EQ(Separate("[Gauge]\n", &header, nullptr), 0);
@@ -91,7 +93,7 @@ TEST_F(ConfigTest, HeadersSetTheSectionOfTheLinesBelow) {
     EXPECT_STREQ(line.section, "Gauge");
 }
 
-TEST_F(ConfigTest, SeparateRefusesMissingArgumentsAndOverlongLines) {
+TEST_F(LineSyntax, SeparateRefusesMissingArgumentsAndOverlongLines) {
     ParamEntry row = {};
     EXPECT_EQ(Separate(nullptr, &row, nullptr), E_FAIL);
     EXPECT_EQ(Separate("x = 1", nullptr, nullptr), E_FAIL);
@@ -119,7 +121,7 @@ const WholeCase kWholeCases[] = {
     {"a line that begins with '='", "=1", false, {"Delimiter of \"\" is not found."}},
 };
 
-TEST_F(ConfigTest, SeparateKeepsLinesTheRecordCannotHold) {
+TEST_F(LineSyntax, SeparateKeepsLinesTheRecordCannotHold) {
     for (const WholeCase& c : kWholeCases) {
         SCOPED_TRACE(c.what);
         system_double::Reset();
@@ -144,7 +146,7 @@ TEST_F(ConfigTest, SeparateKeepsLinesTheRecordCannotHold) {
     EXPECT_EQ(strlen(row.comment), 511u);
 }
 
-TEST_F(ConfigTest, AHeaderTooLongForItsFieldStillEndsTheSectionAbove) {
+TEST_F(LineSyntax, AHeaderTooLongForItsFieldStillEndsTheSectionAbove) {
     std::snprintf(CurrentSection, sizeof CurrentSection, "Misc");
     ParamEntry header = {};
     ASSERT_EQ(Separate(("[" + std::string(200, 's') + "]").c_str(), &header, nullptr), 0);

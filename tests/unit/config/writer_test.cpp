@@ -14,6 +14,8 @@
 
 namespace {
 
+class Writer : public ConfigTest {};
+
 struct FloatCase {
     float value;
     const char* currentText;
@@ -49,7 +51,7 @@ const FloatCase kFloatForms[] = {
     {4.0f, "1.0e999", "4.0"},
 };
 
-TEST_F(ConfigTest, FloatsAreWrittenInTheFormOfTheirText) {
+TEST_F(Writer, FloatsAreWrittenInTheFormOfTheirText) {
     for (const FloatCase& c : kFloatForms) {
         SCOPED_TRACE(std::to_string(c.value) + " over \"" + c.currentText + "\"");
         char text[kFieldSize];
@@ -58,7 +60,7 @@ TEST_F(ConfigTest, FloatsAreWrittenInTheFormOfTheirText) {
     }
 }
 
-TEST_F(ConfigTest, DigitCountsOfTheFloatForm) {
+TEST_F(Writer, DigitCountsOfTheFloatForm) {
     struct {
         float x;
         int32_t integerDigits;
@@ -82,7 +84,7 @@ std::string Written(ParamEntry& row) {
     return buffer;
 }
 
-TEST_F(ConfigTest, FormatParamLineWritesEachKindInItsForm) {
+TEST_F(Writer, FormatParamLineWritesEachKindInItsForm) {
     settings.PluginEnable = 0;
     settings.Color.Background = 0;
     settings.FontHeight = -12;
@@ -101,7 +103,7 @@ TEST_F(ConfigTest, FormatParamLineWritesEachKindInItsForm) {
     EXPECT_STREQ(Row("Misc", "PluginEnable").value, "false");
 }
 
-TEST_F(ConfigTest, FormatParamLineAppendsAndSetsTheSection) {
+TEST_F(Writer, FormatParamLineAppendsAndSetsTheSection) {
     char buffer[kLineSize] = "before\n";
     ParamEntry& gauge = ParamTable[18];
     ASSERT_EQ(gauge.kind, ParamKind::SECTION);
@@ -112,7 +114,7 @@ TEST_F(ConfigTest, FormatParamLineAppendsAndSetsTheSection) {
     EXPECT_STREQ(CurrentSection, "Gauge");
 }
 
-TEST_F(ConfigTest, AnEmptyValueIsWrittenEmptyEvenWhenBound) {
+TEST_F(Writer, AnEmptyValueIsWrittenEmptyEvenWhenBound) {
     ParamEntry line = {};
     std::strcpy(line.name, "Font                ");
     std::strcpy(line.delimiter, "=");
@@ -123,7 +125,7 @@ TEST_F(ConfigTest, AnEmptyValueIsWrittenEmptyEvenWhenBound) {
     EXPECT_STREQ(buffer, "Font                =\n");
 }
 
-TEST_F(ConfigTest, FormatParamLineFailsWithoutWritingAnything) {
+TEST_F(Writer, FormatParamLineFailsWithoutWritingAnything) {
     char buffer[kLineSize] = "kept";
     settings.VisibleInRaces = 2;
     EXPECT_EQ(FormatParamLine(buffer, &Row("Misc", "VisibleInRaces")), E_FAIL);
@@ -140,7 +142,7 @@ TEST_F(ConfigTest, FormatParamLineFailsWithoutWritingAnything) {
     EXPECT_EQ(FormatParamLine(buffer, &Row("Misc", "FontName")), E_FAIL);
 }
 
-TEST_F(ConfigTest, WriteConfigLinesStopsAtTheFailingRow) {
+TEST_F(Writer, WriteConfigLinesStopsAtTheFailingRow) {
     settings.UseMilePerHour = 2;
     FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);

@@ -108,8 +108,8 @@ TEST_F(WineConfigTest, AHandEditedFileWithCrLfSurvivesLoadAndSave) {
     ASSERT_EQ(capture.boxes().size(), 8u);
     EXPECT_EQ(capture.boxes()[5],
               (CapturedBox{"Invalid FLOAT value found.\nParameter : MaxSpeed            \nValue : \"fast\"", "Error"}));
-    EXPECT_EQ(capture.boxes()[6],
-              (CapturedBox{"Value of \"MaxSpeed\" can not be applied.\nDefault value ( 200.0 ) will be used.", "Error"}));
+    const char* notApplied = "Value of \"MaxSpeed\" can not be applied.\nDefault value ( 200.0 ) will be used.";
+    EXPECT_EQ(capture.boxes()[6], (CapturedBox{notApplied, "Error"}));
     settings.MorvelLayoutX = 42.5f;
     ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), 0);
     EXPECT_EQ(ReadAll(kCfg), WithCrLf(Golden("handedit_saved.cfg")));
