@@ -1,0 +1,51 @@
+#include "trace_sink.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+StandInTraceSink traceSink = nullptr;
+}
+
+void SetTraceSink(StandInTraceSink sink) { traceSink = sink; }
+
+bool TraceWanted() { return traceSink != nullptr; }
+
+void TraceFields(const char* format, ...) {
+    if (!traceSink) return;
+    char fields[2048];
+    va_list arguments;
+    va_start(arguments, format);
+    int written = vsnprintf(fields, sizeof fields, format, arguments);
+    va_end(arguments);
+    if (written < 0) return;
+    traceSink(fields);
+}
+
+const char* JsonText(char* out, size_t size, const char* text, int count) {
+    size_t used = 0;
+    if (size == 0) return out;
+    if (!text) text = "";
+    for (int i = 0; (count < 0 || i < count) && text[i] != '\0'; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        char piece[8];
+        if (c == '"' || c == '\\') {
+            snprintf(piece, sizeof piece, "\\%c", c);
+        } else if (c < 0x20 || c >= 0x7F) {
+            // Bytes above ASCII are taken as Latin-1, so the trace stays valid UTF-8.
+            snprintf(piece, sizeof piece, "\\u%04x", c);
+        } else {
+            piece[0] = static_cast<char>(c);
+            piece[1] = '\0';
+        }
+        for (const char* p = piece; *p; ++p) {
+            if (used + 1 >= size) {
+                out[used] = '\0';
+                return out;
+            }
+            out[used++] = *p;
+        }
+    }
+    out[used] = '\0';
+    return out;
+}

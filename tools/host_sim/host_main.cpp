@@ -1,0 +1,240 @@
+// The host simulator: a stand-in for the game that loads the real plugin as
+// the game does and drives it through menus, stages, replays and results on
+// a real Direct3D 9 device. Run inside the host shell's image, whose data
+// covers the game's fixed addresses:
+//
+//   host_shell.exe host_sim.dll [--variant one|zero|neither] [--fallback-game-pointer]
+//                  [--script FILE] [--trace FILE] [--shots FOLDER] [--preview OUT.png]
+//                  [--measure FRAMES] [--width W] [--height H]
+//
+// The working folder is the game's: Plugins\MorvelPlugin.dll and the
+// plugin's configuration live below it, and Tarnwick.ini beside it.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "diagram.h"
+#include "host_game.h"
+#include "host_image.h"
+#include "host_session.h"
+#include "message_capture.h"
+#include "plugin_host.h"
+#include "script.h"
+#include "sim_graphics.h"
+#include "sim_trace.h"
+
+namespace {
+
+struct Options {
+    HostVariantChoice variant = HostVariantChoice::One;
+    bool fallbackGamePointer = false;
+    std::string script;
+    std::string trace;
+    std::string shots = ".";
+    std::string preview;
+    int measureFrames = 0;
+    int width = 0;
+    int height = 0;
+};
+
+std::vector<std::string> Words(const char* arguments) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false;
+    for (const char* at = arguments ? arguments : "";; ++at) {
+        if (*at == '"') {
+            quoted = !quoted;
+        } else if ((*at == ' ' || *at == '\t' || *at == '\0') && !quoted) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+            if (*at == '\0') break;
+        } else {
+            word += *at;
+        }
+    }
+    return words;
+}
+
+bool ParseOptions(const char* arguments, Options& o) {
+    std::vector<std::string> w = Words(arguments);
+    for (size_t i = 0; i < w.size(); ++i) {
+        auto value = [&](std::string& out) {
+            if (i + 1 >= w.size()) return false;
+            out = w[++i];
+            return true;
+        };
+        std::string v;
+        if (w[i] == "--variant" && value(v)) {
+            if (v == "one") o.variant = HostVariantChoice::One;
+            else if (v == "zero") o.variant = HostVariantChoice::Zero;
+            else if (v == "neither") o.variant = HostVariantChoice::Neither;
+            else return false;
+        } else if (w[i] == "--fallback-game-pointer") {
+            o.fallbackGamePointer = true;
+        } else if (w[i] == "--script" && value(o.script)) {
+        } else if (w[i] == "--trace" && value(o.trace)) {
+        } else if (w[i] == "--shots" && value(o.shots)) {
+        } else if (w[i] == "--preview" && value(o.preview)) {
+        } else if (w[i] == "--measure" && value(v)) {
+            o.measureFrames = std::atoi(v.c_str());
+        } else if (w[i] == "--width" && value(v)) {
+            o.width = std::atoi(v.c_str());
+        } else if (w[i] == "--height" && value(v)) {
+            o.height = std::atoi(v.c_str());
+        } else {
+            std::fprintf(stderr, "host_sim: unknown option %s\n", w[i].c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The game's screen size, from its own settings file as the plugin reads it.
+void ReadScreenSize(Options& o) {
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof folder, folder);
+    std::string ini = std::string(folder) + "\\Tarnwick.ini";
+    if (o.height <= 0) o.height = static_cast<int>(GetPrivateProfileIntA("Settings", "YRes", 768, ini.c_str()));
+    if (o.width <= 0) {
+        int fallback = o.height * 4 / 3;
+        o.width = static_cast<int>(GetPrivateProfileIntA("Settings", "XRes", fallback, ini.c_str()));
+    }
+    o.width = std::clamp(o.width, 320, 4096);
+    o.height = std::clamp(o.height, 240, 4096);
+}
+
+void __cdecl OnStandInReport(const char* fields) {
+    TraceEvent("d3dx", "%s", fields);
+    RecordPluginDrawing(fields);
+}
+
+// Under Wine's own D3DX the plugin's strokes are not drawn, and not traced.
+void ConnectStandIn() {
+    using SetSink = void(__cdecl*)(void(__cdecl*)(const char*));
+    HMODULE d3dx = GetModuleHandleA("d3dx9_43.dll");
+    auto set = d3dx ? reinterpret_cast<SetSink>(reinterpret_cast<void*>(GetProcAddress(d3dx, "StandInSetTraceSink")))
+                    : nullptr;
+    if (set) set(OnStandInReport);
+    TraceEvent("d3dx-stand-in", "\"loaded\":%s,\"connected\":%s", d3dx ? "true" : "false", set ? "true" : "false");
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (double v : values) sum += v;
+    return values.empty() ? 0 : sum / values.size();
+}
+
+// The plugin's cost per frame: the time inside the end-scene call outside
+// the host's own routine, over frames of a race with the panel shown, and
+// the same frames again once the plugin is unloaded.
+int Measure(int frames) {
+    StartStage(71, 7);
+    RunFrames(120);  // past the countdown, fonts and glyphs made
+    std::vector<double> withPlugin, withPluginWhole, without, withoutWhole;
+    for (int i = 0; i < frames; ++i) {
+        RunFrame();
+        FrameCost c = LastFrameCost();
+        withPlugin.push_back(c.outerMicroseconds - c.innerMicroseconds);
+        withPluginWhole.push_back(c.outerMicroseconds);
+    }
+    UnloadPluginLibrary();
+    RunFrames(30);
+    for (int i = 0; i < frames; ++i) {
+        RunFrame();
+        FrameCost c = LastFrameCost();
+        without.push_back(c.outerMicroseconds - c.innerMicroseconds);
+        withoutWhole.push_back(c.outerMicroseconds);
+    }
+    std::printf("measure: frames %d\n", frames);
+    std::printf("measure: plugin per frame (end-scene call outside the host's routine): median %.1f us, mean %.1f us\n",
+                Median(withPlugin), Mean(withPlugin));
+    std::printf("measure: same without the plugin: median %.1f us, mean %.1f us\n", Median(without), Mean(without));
+    std::printf("measure: whole end-scene call with the plugin: median %.1f us; without: median %.1f us\n",
+                Median(withPluginWhole), Median(withoutWhole));
+    std::fflush(stdout);
+    TraceEvent("measure",
+               "\"frames\":%d,\"pluginMedianUs\":%.3f,\"pluginMeanUs\":%.3f,\"withoutMedianUs\":%.3f,"
+               "\"wholeWithMedianUs\":%.3f,\"wholeWithoutMedianUs\":%.3f",
+               frames, Median(withPlugin), Mean(withPlugin), Median(without), Median(withPluginWhole),
+               Median(withoutWhole));
+    return 0;
+}
+
+// The panel of the configuration in the working folder, at full scale.
+const char* const kPreviewScript =
+    "state 2\n"
+    "menu on\n"
+    "frames 1\n"
+    "key select\n"  // "Test", the first item of the page the menu opens on
+    "menu off\n"
+    "frames 2\n";
+
+}  // namespace
+
+extern "C" __declspec(dllexport) int __cdecl HostMain(char* base, unsigned size, const char* arguments) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    Options options;
+    if (!ParseOptions(arguments, options)) return 2;
+    ReadScreenSize(options);
+    OpenTrace(options.trace.c_str());
+    StartMessageCapture();
+    TraceEvent("start", "\"variant\":%s,\"width\":%d,\"height\":%d", Json(VariantName(options.variant)).c_str(),
+               options.width, options.height);
+    if (!InstallHostImage(base, size, options.variant, options.fallbackGamePointer)) {
+        std::fprintf(stderr, "host_sim: the shell's image does not cover the game's addresses\n");
+        return 3;
+    }
+    SessionOptions session;
+    session.shotFolder = options.shots;
+    StartSession(session);
+
+    // The game imports d3d9.dll, so it is there before any plugin is loaded.
+    LoadLibraryA("d3d9.dll");
+    RecordPristineEntries();
+    if (LoadPluginLibrary()) CreatePlugin(HostGameServices());
+    ConnectStandIn();
+    TraceEntries("after-create");
+
+    if (!CreateHostWindow(options.width, options.height, "Tarnwick (host simulator)")) return 4;
+    // Found now, in the d3d9.dll that is loaded, as the game does.
+    HMODULE d3d9 = GetModuleHandleA("d3d9.dll");
+    void* create = d3d9 ? reinterpret_cast<void*>(GetProcAddress(d3d9, "Direct3DCreate9")) : nullptr;
+    bool device = CreateHostDevice(create);
+    TraceEvent("host", "\"call\":\"CreateDevice\",\"device\":%s", device ? "true" : "false");
+    TraceEntries("after-device");
+    if (!device) {
+        std::fprintf(stderr, "host_sim: no Direct3D device\n");
+        CloseTrace();
+        return 5;
+    }
+
+    int result = 0;
+    if (options.measureFrames > 0) {
+        result = Measure(options.measureFrames);
+    } else if (!options.preview.empty()) {
+        result = RunScriptText(kPreviewScript);
+        RequestScreenshot(options.preview);
+        RunFrame();
+    } else if (!options.script.empty()) {
+        result = RunScriptFile(options.script.c_str()) ? 6 : 0;
+    } else {
+        RunFrames(60);
+    }
+    TraceEvent("end", "\"boxes\":%d,\"result\":%d", CapturedBoxCount(), result);
+    CloseTrace();
+    StopMessageCapture();
+    // The plugin stays loaded to the end, as in the game: the process exit
+    // runs its teardown.
+    return result;
+}

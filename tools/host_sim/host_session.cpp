@@ -1,0 +1,286 @@
+#include "host_session.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "diagram.h"
+#include "end_scene_entry.h"
+#include "host_game.h"
+#include "plugin_host.h"
+#include "png_writer.h"
+#include "race_model.h"
+#include "sim_graphics.h"
+#include "sim_trace.h"
+#include "stage_titles.h"
+
+namespace {
+
+// Game state codes of this host. The plugin knows 1 (race) and 8 (replay),
+// and keeps values live in 2 and 9 (their paused forms).
+constexpr int32_t kStateMenus = 0;
+constexpr int32_t kStateRace = 1;
+constexpr int32_t kStateReplay = 8;
+constexpr int32_t kStateResults = 12;
+
+struct Session {
+    SessionOptions options;
+    int frame = 0;
+    int32_t gameState = kStateMenus;
+    bool menuShown = false;
+    bool resultsShown = false;
+    bool stageActive = false;
+    bool failNextStart = false;
+    StageRun run = {};
+    std::vector<CarState> recording;
+    bool replaying = false;
+    size_t replayIndex = 0;
+    CarState car = {};
+    std::map<std::string, float> overrides;
+    std::string pendingShot;
+    std::string pendingDiagram;
+    LARGE_INTEGER frequency = {};
+    FrameCost cost = {};
+};
+
+Session session;
+
+double Microseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
+    return static_cast<double>(to.QuadPart - from.QuadPart) * 1e6 / static_cast<double>(session.frequency.QuadPart);
+}
+
+void ApplyOverrides(CarState& s) {
+    for (const auto& [name, value] : session.overrides) {
+        if (name == "state") s.gameState = static_cast<int32_t>(value);
+        else if (name == "steering") s.steering = value;
+        else if (name == "throttle") s.throttle = value;
+        else if (name == "brake") s.brake = value;
+        else if (name == "handbrake") s.handBrake = value;
+        else if (name == "clutch") s.clutch = value;
+        else if (name == "kind") s.stageRecordKind = static_cast<int32_t>(value);
+        else if (name == "startoffset") s.startOffset = value;
+        else if (name == "lockslip") s.lockSlip = value;
+        else if (name == "speed") s.speed = value;
+        else if (name == "rpm") s.revolutions = value;
+        else if (name == "water") s.waterTemperature = value;
+        else if (name == "boost") s.boostPressure = value;
+        else if (name == "fromstart") s.fromStart = value;
+        else if (name == "tofinish") s.toFinish = value;
+        else if (name == "time") s.stageTime = value;
+        else if (name == "gear") s.gearIndex = static_cast<int32_t>(value);
+    }
+}
+
+// The car this frame: driven in a race, played back in a replay, held
+// otherwise (a paused race keeps its values).
+void UpdateCar() {
+    if (session.gameState == kStateRace && session.stageActive) {
+        session.car = StepStageRun(session.run, session.options.frameSeconds, kStateRace);
+        session.recording.push_back(session.car);
+    } else if (session.gameState == kStateReplay && session.replaying && !session.recording.empty()) {
+        if (session.replayIndex >= session.recording.size()) session.replayIndex = 0;
+        session.car = session.recording[session.replayIndex++];
+    }
+    session.car.gameState = session.gameState;
+    CarState written = session.car;
+    ApplyOverrides(written);
+    WriteCarState(written);
+}
+
+void TakePendingStageRequest() {
+    StageRequest request;
+    if (TakeStageRequest(request)) StartStage(request.mapId, request.carSlot);
+}
+
+void SaveScreenshot() {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    RECT crop = {0, 0, ScreenWidth(), ScreenHeight()};
+    bool diagram = !session.pendingDiagram.empty();
+    std::string path = diagram ? session.pendingDiagram : session.options.shotFolder + "/" + session.pendingShot + ".png";
+    if (diagram) crop = DiagramCrop();
+    bool ok = CaptureBackBuffer(rgb, width, height);
+    if (ok && (crop.left > 0 || crop.top > 0 || crop.right < width || crop.bottom < height)) {
+        int cw = crop.right - crop.left, ch = crop.bottom - crop.top;
+        std::vector<uint8_t> cropped(static_cast<size_t>(cw) * ch * 3);
+        for (int y = 0; y < ch; ++y) {
+            std::memcpy(&cropped[static_cast<size_t>(y) * cw * 3],
+                        &rgb[(static_cast<size_t>(y + crop.top) * width + crop.left) * 3], static_cast<size_t>(cw) * 3);
+        }
+        rgb.swap(cropped);
+        width = cw;
+        height = ch;
+    }
+    ok = ok && WritePng(path.c_str(), rgb, width, height);
+    TraceEvent("shot", "\"file\":%s,\"width\":%d,\"height\":%d,\"written\":%s", Json(path.c_str()).c_str(), width,
+               height, ok ? "true" : "false");
+    std::fprintf(stderr, "host_sim: %s %s\n", ok ? "wrote" : "could not write", path.c_str());
+    session.pendingShot.clear();
+    session.pendingDiagram.clear();
+}
+
+// The host's own end-of-scene routine: the body of the member function at
+// the fixed address. The plugin's frame hook runs before it.
+void __attribute__((stdcall, force_align_arg_pointer)) HostEndSceneRoutine(void*) {
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    if (!session.pendingDiagram.empty()) DrawPanelDiagram();
+    EndHostScene();
+    QueryPerformanceCounter(&end);
+    session.cost.innerMicroseconds = Microseconds(start, end);
+    if (!session.pendingShot.empty() || !session.pendingDiagram.empty()) SaveScreenshot();
+    PresentHostFrame();
+}
+
+bool RaceView() {
+    int32_t s = session.gameState;
+    return s == kStateRace || s == 2 || s == kStateReplay || s == 9;
+}
+
+}  // namespace
+
+void StartSession(const SessionOptions& options) {
+    session.options = options;
+    QueryPerformanceFrequency(&session.frequency);
+    WriteEndSceneEntry(EndSceneEntryAddress(), HostEndSceneRoutine);
+    session.car.lockSlip = 1.0f;
+    WriteCarState(session.car);
+}
+
+void RunFrame() {
+    PumpMessages();
+    TakePendingStageRequest();
+    UpdateCar();
+    SetTraceFrame(session.frame);
+    StartDiagramFrame();
+    const CarState& car = WrittenCarState();
+    TraceEvent("frame", "\"state\":%d,\"menu\":%s,\"results\":%s,\"stageTime\":%.9g,\"speed\":%.9g,\"rpm\":%.9g,"
+               "\"gear\":%d",
+               car.gameState, session.menuShown ? "true" : "false", session.resultsShown ? "true" : "false",
+               car.stageTime, car.speed, car.revolutions, car.gearIndex);
+    if (BeginHostFrame()) {
+        if (RaceView()) {
+            DrawRallyView(session.run.distance, session.run.curve, session.gameState == kStateReplay);
+        } else {
+            DrawMenuBackdrop(session.gameState == kStateResults ? "Stage results" : "Plugins");
+        }
+        StartHostPageFrame();
+        if (session.menuShown) PluginDrawMenuPage();
+        StartHostPageFrame();
+        if (session.resultsShown) PluginDrawResultsPage();
+        DrawHostNotice();
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        CallEndSceneEntry(RenderObject());
+        QueryPerformanceCounter(&end);
+        session.cost.outerMicroseconds = Microseconds(start, end);
+    }
+    FlushTrace();
+    ++session.frame;
+}
+
+void RunFrames(int count) {
+    for (int i = 0; i < count; ++i) RunFrame();
+}
+
+int CurrentFrame() { return session.frame; }
+
+void SetGameState(int32_t state) {
+    session.gameState = state;
+    TraceEvent("host", "\"call\":\"GameState\",\"args\":[%d]", state);
+}
+
+int32_t GameState() { return session.gameState; }
+
+void ShowMenuPage(bool shown) { session.menuShown = shown; }
+
+void ShowResultsPage(bool shown) { session.resultsShown = shown; }
+
+void StartStage(int32_t mapId, int32_t carSlot) {
+    const char* title = StageTitle(mapId);
+    bool failed = session.failNextStart;
+    session.failNextStart = false;
+    TraceEvent("host", "\"call\":\"StartStage\",\"args\":[%d,%d],\"failed\":%s", mapId, carSlot,
+               failed ? "true" : "false");
+    PluginOnStageStarted(0, title, failed);
+    if (failed) return;
+    session.menuShown = false;
+    session.resultsShown = false;
+    StartStageRun(session.run, mapId, carSlot);
+    session.recording.clear();
+    session.replaying = false;
+    session.stageActive = true;
+    SetGameState(kStateRace);
+}
+
+void FailNextStageStart() { session.failNextStart = true; }
+
+void DriveStage(float seconds) {
+    if (!session.stageActive) StartStage(71, 7);
+    if (session.gameState != kStateRace) SetGameState(kStateRace);
+    int frames = static_cast<int>(seconds / session.options.frameSeconds + 0.5f);
+    RunFrames(frames);
+}
+
+void FinishStage() {
+    StageRun& run = session.run;
+    float finish = run.clock > 0 ? run.clock : 0.0f;
+    // A stage cut short still reports checkpoints, at a third and two thirds
+    // of the distance driven.
+    float cp1 = run.checkpoint1, cp2 = run.checkpoint2;
+    if (cp1 == 0.0f || cp2 == 0.0f) {
+        float third = run.distance / 3.0f;
+        cp1 = cp2 = 0.0f;
+        float driven = 0.0f;
+        for (size_t i = 1; i < session.recording.size(); ++i) {
+            driven = session.recording[i].fromStart - run.startOffset;
+            if (cp1 == 0.0f && driven >= third) cp1 = session.recording[i].stageTime;
+            if (cp2 == 0.0f && driven >= 2 * third) cp2 = session.recording[i].stageTime;
+        }
+        if (cp2 == 0.0f) cp2 = finish;
+    }
+    session.stageActive = false;
+    PluginOnStageResults(cp1, cp2, finish, StageTitle(run.mapId));
+    SetGameState(kStateResults);
+    session.resultsShown = true;
+}
+
+void RetireFromStage() {
+    session.stageActive = false;
+    PluginOnStageResults(0.0f, 0.0f, 0.0f, StageTitle(session.run.mapId));
+    SetGameState(kStateResults);
+    session.resultsShown = true;
+}
+
+void StartReplay() {
+    session.stageActive = false;
+    session.replaying = true;
+    session.replayIndex = 0;
+    session.resultsShown = false;
+    session.menuShown = false;
+    SetGameState(kStateReplay);
+}
+
+bool OverrideField(const std::string& name, float value) {
+    static const char* const known[] = {"state", "steering", "throttle", "brake", "handbrake", "clutch",
+                                        "kind", "startoffset", "lockslip", "speed", "rpm", "water",
+                                        "boost", "fromstart", "tofinish", "time", "gear"};
+    for (const char* k : known) {
+        if (name == k) {
+            session.overrides[name] = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClearOverrides() { session.overrides.clear(); }
+
+void RequestScreenshot(const std::string& name) { session.pendingShot = name; }
+
+void RequestDiagram(const std::string& path) { session.pendingDiagram = path; }
+
+FrameCost LastFrameCost() { return session.cost; }
