@@ -45,6 +45,15 @@ TEST_F(Reader, MessagesComeInLineOrderAndReadingGoesOn) {
     EXPECT_EQ(settings.VisibleInRaces, 0);
 }
 
+TEST_F(Reader, TextFromTheFileIsNeverAFormat) {
+    WriteFile(kCfg, "[Misc]\n%s%n%x = %s\n    FontHeight          = %n\n");
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(system_double::shownBoxes,
+              Errors({"Parameter \"%s%n%x\" is not found.",
+                      "Invalid INTEGER value found.\nParameter : FontHeight          \nValue : \"%n\"",
+                      "Value of \"FontHeight\" can not be applied.\nDefault value ( 17 ) will be used."}));
+}
+
 TEST_F(Reader, AFileWithoutHeadersAppliesNothing) {
     WriteFile(kCfg, "    PluginEnable        = false\n    FontHeight          = 20\n");
     ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
