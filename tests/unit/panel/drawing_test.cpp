@@ -11,59 +11,33 @@ namespace {
 
 using graphics_double::Call;
 
-// What a race frame gives: the telemetry, and the slots as the gauge values
-// make them from it (value, percent and bar end), so that the frame is the
-// same whether the values are computed or set here.
-void SetRaceFrame() {
-    telemetry.gameState = 1;
-    telemetry.stageTime = 83.4567f;
-    telemetry.revolutions = 5000.0f;
-    telemetry.gear = 3;
-    telemetry.lockSlipRaw = 1.25f;
-    telemetry.boostPressure = 151325.0f;
-    telemetry.waterTemperature = 212.0f;
-    telemetry.totalTrip = 1234.5f;
-    telemetry.fromStartRaw = 2000.0f;
-    telemetry.startOffset = 500.0f;
-    telemetry.toFinish = 8765.4f;
-    telemetry.speed = 120.0f;
-    telemetry.steering = -0.25f;
-    telemetry.throttle = 1.0f;
-    telemetry.brake = 0.0f;
-    telemetry.handBrake = 0.5f;
-    telemetry.clutch = 0.75f;
+namespace hm = host_memory_double;
 
-    struct Live {
-        GaugeId id;
-        float value, percent, barEnd;
-    } live[] = {
-        {ShiftUpLight, 5000.0f, 50.0f, 40.0f},  // no bar end: drawn as lights
-        {Gear, 3.0f, 50.0f, 90.0f},
-        {LockSlip, 0.25f, 25.0f, 65.0f},
-        {BoostPressure, 50000.0f, 100.0f / 3, 40.0f + 100.0f / 3},
-        {WaterTemperature, 100.00001f, 200.00002f, 140.0f},
-        {TotalTrip, 1234.5f, 1234.5f / 900, 140.0f},
-        {FromStart, 1500.0f, 1500.0f / 900, 140.0f},
-        {ToFinish, 8765.4f, 8765.4f / 900, 140.0f},
-        {Time, 83.4567f, 8345.67f, 320.0f},
-        {Speed, 120.0f, 60.0f, 280.0f},
-        {Revolutions, 5000.0f, 62.5f, 282.5f},
-        {Steering, -0.25f, 25.0f, 257.5f},
-        {Throttle, 1.0f, 100.0f, 320.0f},
-        {Brake, 0.0f, 0.0f, 220.0f},
-        {HandBrake, 0.5f, 50.0f, 270.0f},
-        {Clutch, 0.75f, 75.0f, 295.0f},
-    };
-    for (const Live& l : live) {
-        GaugeSlots[l.id].value = l.value;
-        GaugeSlots[l.id].percent = l.percent;
-        GaugeSlots[l.id].bar.to.x = l.barEnd;
-    }
+// The host in a race: the stand-in game with its car mid-stage.
+void PutRace() {
+    hm::PutHost(VariantOne);
+    hm::SetGameState(1);
+    hm::SetControls(-0.25f, 1.0f, 0.0f, 0.5f, 0.75f);  // steering, throttle, brake, hand brake, clutch
+    hm::SetStageRecord(21, 500.0f);
+    hm::SetLockSlip(1.25f);
+    hm::CarInfo car = {};
+    car.speed = 120.0f;
+    car.revolutions = 5000.0f;
+    car.waterTemperature = 212.0f;  // F
+    car.boostPressure = 151325.0f;  // absolute
+    car.fromStart = 2000.0f;
+    car.toFinish = 8765.4f;
+    car.stageTime = 83.4567f;
+    car.gearIndex = 4;  // third gear
+    hm::SetCarInfo(car);
 }
 
 TEST_F(PanelTest, RaceFrameDrawsEveryStrokeAndTextInOrder) {
     InitDefaultPanel();
-    SetRaceFrame();
+    PutRace();
+    // The clock stood still since the last frame, 1234.5 m into the stage.
+    telemetry.stageTime = 83.4567f;
+    telemetry.totalTrip = 1234.5f;
     EXPECT_EQ(RenderProc(nullptr), 0);
 
     // Drawers: 1 PanelLine, 2 BarLine, 3 BackLine; 4 is the font.
@@ -162,13 +136,18 @@ TEST_F(PanelTest, PanelIsDrawnInRacesReplaysAndTestMode) {
                                         << c.inRaces << ", replays " << c.inReplays << ", test " << c.testMode);
         SetUp();
         InitDefaultPanel();
+        PutRace();
+        hm::SetGameState(c.gameState);
+        hm::ClearCounters();
         settings.PluginEnable = c.enabled;
         settings.VisibleInRaces = c.inRaces;
         settings.VisibleInReplays = c.inReplays;
         TestMode = c.testMode;
-        telemetry.gameState = c.gameState;
         EXPECT_EQ(RenderProc(nullptr), 0);
         EXPECT_EQ(!graphics_double::calls.empty(), c.drawn);
+        // Sampled whenever the plugin is enabled, shown or not.
+        EXPECT_EQ(hm::wordReads > 0, c.enabled == 1);
+        EXPECT_EQ(telemetry.gameState, c.enabled ? c.gameState : 0);
     }
 }
 

@@ -16,12 +16,14 @@ TEST(AllocationCounter, CountsAllocations) {
 
 TEST_F(PanelTest, FrameAllocatesNothing) {
     InitDefaultPanel();
+    host_memory_double::PutHost(VariantOne);
+    host_memory_double::WriteFloat(host_memory_double::kCarInfoObject + host_memory_double::kStageTime, 83.4567f);
+    host_memory_double::WriteFloat(host_memory_double::kCarInfoObject + host_memory_double::kSpeed, 123.4f);
     graphics_double::recordCalls = false;
+    // A race, a replay, and the test display outside both.
     for (int32_t gameState : {1, 8, 0}) {
-        telemetry.gameState = gameState;
+        host_memory_double::SetGameState(gameState);
         TestMode = gameState == 0 ? 1 : 0;
-        telemetry.stageTime = 83.4567f;
-        GaugeSlots[Speed].value = 123.4f;
         const uint64_t calls = graphics_double::callCount;
         const uint64_t before = AllocationsSoFar();
         RenderProc(nullptr);
@@ -29,6 +31,7 @@ TEST_F(PanelTest, FrameAllocatesNothing) {
         EXPECT_EQ(allocations, 0u) << "game state " << gameState;
         EXPECT_GT(graphics_double::callCount, calls) << "the frame was drawn";
     }
+    EXPECT_EQ(hostPointers.gameObject, host_memory_double::kGameObject) << "the frames sampled the host";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh panel for every test: no drawing objects, empty slots, the default
-// settings, and both doubles reset.
+// settings, no host in the simulated address space, and every double reset.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +11,9 @@
 #include "panel/layout.h"
 #include "panel/panel_state.h"
 #include "support/graphics_double.h"
+#include "support/host_memory_double.h"
 #include "support/system_double.h"
+#include "telemetry/host_variant.h"
 #include "telemetry/sampling.h"
 #include "unit/panel/default_settings.h"
 
@@ -31,12 +33,18 @@ protected:
         std::memset(GaugeSlots, 0, sizeof GaugeSlots);
         graphics_double::Reset();
         system_double::Reset();
+        host_memory_double::Reset();
+        hostVariant = VariantOne;
+        hostPointers = {};
         UseDefaultSettings();
         TestMode = 0;
         telemetry = {};
     }
 
-    void TearDown() override { EXPECT_TRUE(graphics_double::misuses.empty()) << graphics_double::misuses[0]; }
+    void TearDown() override {
+        EXPECT_TRUE(graphics_double::misuses.empty()) << graphics_double::misuses[0];
+        EXPECT_EQ(host_memory_double::faults, 0u) << "unguarded read at " << host_memory_double::firstFault;
+    }
 
     // The panel laid out on the default settings, with the set-up calls
     // forgotten.
