@@ -58,6 +58,7 @@ void SamplePhysicsChain() {
 // clock. The step is a single-precision product; the sum is formed in double
 // and rounded once into the stored float.
 void IntegrateTrip() {
+    // A clock that starts from 0 begins a new run.
     if (telemetry.previousStageTime == 0.0f && telemetry.stageTime != 0.0f) {
         telemetry.totalTrip = 0.0f;
         return;
