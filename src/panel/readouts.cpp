@@ -24,6 +24,23 @@ void CopyLetter(char* field, char letter) {
     field[1] = '\0';
 }
 
+struct LapTime {
+    int32_t minutes;
+    int32_t seconds;
+    int32_t milliseconds;
+};
+
+LapTime SplitLapTime(float t) {
+    LapTime time = {0, 0, 0};
+    if (!std::isfinite(t)) return time;
+    // Milliseconds are rounded, seconds and minutes are not: 59.9996 s is
+    // "00:59.000".
+    time.milliseconds = RoundHalfUp(t * 1000.0f) % 1000;
+    time.seconds = FloorToInt32(t) % 60;
+    time.minutes = FloorToInt32(t * (1.0f / 60.0f)) % 100;
+    return time;
+}
+
 }  // namespace
 
 void WriteReadoutText(int32_t id, GaugeSlot& slot, float stageTime) {
@@ -52,27 +69,6 @@ void WriteReadoutText(int32_t id, GaugeSlot& slot, float stageTime) {
             break;
     }
 }
-
-namespace {
-
-struct LapTime {
-    int32_t minutes;
-    int32_t seconds;
-    int32_t milliseconds;
-};
-
-LapTime SplitLapTime(float t) {
-    LapTime time = {0, 0, 0};
-    if (!std::isfinite(t)) return time;
-    // Milliseconds are rounded, seconds and minutes are not: 59.9996 s is
-    // "00:59.000".
-    time.milliseconds = RoundHalfUp(t * 1000.0f) % 1000;
-    time.seconds = FloorToInt32(t) % 60;
-    time.minutes = FloorToInt32(t * (1.0f / 60.0f)) % 100;
-    return time;
-}
-
-}  // namespace
 
 void WriteTimeText(char* text, float seconds) {
     const LapTime time = SplitLapTime(seconds);
