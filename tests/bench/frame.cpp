@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "config/settings.h"
-#include "platform/host_memory.h"
 #include "panel/drawing.h"
 #include "panel/layout.h"
 #include "panel/panel_state.h"
+#include "platform/host_memory.h"
 #include "support/graphics_double.h"
 #include "support/host_memory_double.h"
 #include "support/system_double.h"

@@ -1,5 +1,6 @@
 // The per-frame drawing: when the panel is drawn, the exact strokes and texts
 // of a frame, the shift-up lights, and every readout text.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
