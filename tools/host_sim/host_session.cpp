@@ -179,7 +179,9 @@ void RunFrame() {
         session.cost.outerMicroseconds = Microseconds(start, end);
     }
     FlushTrace();
-    ++session.frame;
+    // What happens between frames (key presses, state changes) belongs to
+    // the frame that shows it.
+    SetTraceFrame(++session.frame);
 }
 
 void RunFrames(int count) {
