@@ -169,6 +169,13 @@ bool HostRangeReadable(uint32_t address, uint32_t size) {
 uint32_t ReadHostWord(uint32_t address) {
     ++wordReads;
     uint32_t word = 0;
+    // Most words lie inside one region: one look-up and a copy. A word that
+    // straddles two regions is gathered byte by byte.
+    const Region* region = RegionOf(address);
+    if (region && address + uint64_t{4} <= region->end()) {
+        std::memcpy(&word, &region->bytes[address - region->base], sizeof word);
+        return word;
+    }
     for (uint32_t i = 0; i < 4; ++i) {
         const uint8_t* byte = MappedByte(static_cast<uint64_t>(address) + i);
         if (!byte) {
