@@ -1,0 +1,36 @@
+#pragma once
+// What the game's executable image holds that the plugin looks at, written
+// into the host stand-in's image: the signature word of one game variant and
+// a small end-of-scene member function at that variant's fixed entry.
+#include <cstdint>
+
+constexpr uint32_t kSignatureAddressOne = 0x47379D;
+constexpr uint32_t kSignatureWordOne = 0x7EAC48A3;
+constexpr uint32_t kSignatureAddressZero = 0x4756CF;
+constexpr uint32_t kEndSceneEntryOne = 0x40E890;
+
+// How often the stand-in's end-of-scene code ran, and the object it ran on.
+extern volatile uint32_t endSceneRuns;
+extern volatile uint32_t endSceneObject;
+
+// The first variant's signature (or neither when `recognised` is false) and
+// its end-of-scene function, made executable:
+//   push ebp; mov ebp, esp; sub esp, 8; mov [endSceneObject], ecx;
+//   inc dword [endSceneRuns]; add esp, 8; pop ebp; ret 8
+void PrepareHostImage(bool recognised);
+
+// Calls the end-of-scene entry as the game does: a member function with the
+// object in ECX and two stack arguments that it pops itself.
+void CallEndScene(void* object);
+
+// The first bytes of a function's code, to tell a patched entry from an
+// intact one.
+struct EntryBytes {
+    uint8_t bytes[16];
+    bool operator==(const EntryBytes& other) const;
+    bool operator!=(const EntryBytes& other) const { return !(*this == other); }
+};
+EntryBytes ReadEntry(const void* entry);
+
+// Writes bytes over the start of a function's code (and back).
+void WriteEntry(void* entry, const EntryBytes& bytes);

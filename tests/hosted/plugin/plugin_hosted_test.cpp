@@ -1,0 +1,399 @@
+// MorvelPlugin.dll as the game sees it: loaded from the Plugins folder of the
+// game's working directory, created through its export with the game's
+// services, driven through its table of operations, hooked into Direct3D and
+// the game's end-of-scene code, and unloaded again. None of the plugin's code
+// is linked here; every call crosses the binary interface.
+#include <windows.h>
+
+#include <d3d9.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hosted/plugin/host_image.h"
+#include "hosted/plugin/raw_host.h"
+#include "hosted/plugin/scene.h"
+#include "wine/support/message_capture.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+using CreatePlugin = void*(__cdecl*)(void* host);
+
+// The game's working directory: the test's own, taken before any scenario
+// moves elsewhere.
+const std::string& GameDirectory() {
+    static const std::string directory = [] {
+        char path[MAX_PATH] = {};
+        GetCurrentDirectoryA(sizeof path, path);
+        return std::string(path);
+    }();
+    return directory;
+}
+
+std::string PluginsFolder() { return GameDirectory() + "\\Plugins"; }
+std::string PluginPath() { return PluginsFolder() + "\\MorvelPlugin.dll"; }
+std::string ConfigPath() { return PluginsFolder() + "\\MorvelPlugin.cfg"; }
+
+// The folder this test library was loaded from, where the build puts the DLL.
+std::string OwnFolder() {
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&OwnFolder), &self);
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(self, path, sizeof path);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of("\\/"));
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void RemoveConfig() { DeleteFileA(ConfigPath().c_str()); }
+
+// The value text of the first line that sets key, or "" when none does.
+std::string ConfigValue(const std::string& config, const std::string& key) {
+    std::istringstream lines(config);
+    for (std::string line; std::getline(lines, line);) {
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+        size_t equals = line.find('=', start);
+        if (equals == std::string::npos) continue;
+        size_t value = line.find_first_not_of(" \t", equals + 1);
+        if (value == std::string::npos) return "";
+        return line.substr(value, line.find_first_of(" \t;\r", value) - value);
+    }
+    return "";
+}
+
+void* Direct3DCreate9Entry() {
+    return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("d3d9.dll"), "Direct3DCreate9"));
+}
+
+// IDirect3D9::CreateDevice, slot 16 of the object's table; its code is shared
+// by every Direct3D object of the process.
+void* CreateDeviceEntry() {
+    IDirect3D9* direct3d = Direct3DCreate9(D3D_SDK_VERSION);
+    if (!direct3d) return nullptr;
+    void* entry = (*reinterpret_cast<void***>(direct3d))[16];
+    direct3d->Release();
+    return entry;
+}
+
+// A stand-in for the game object whose member function ends the scene.
+uint8_t frameObject[512];
+
+class HostedPlugin : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        CreateDirectoryA(PluginsFolder().c_str(), nullptr);
+        copied = CopyFileA((OwnFolder() + "\\MorvelPlugin.dll").c_str(), PluginPath().c_str(), FALSE) != 0;
+        direct3dCreate9Before = ReadEntry(Direct3DCreate9Entry());
+    }
+
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(copied) << "MorvelPlugin.dll beside " << OwnFolder() << " could not be copied";
+        hostCalls.clear();
+        RemoveConfig();
+        PrepareHostImage(true);
+    }
+
+    void TearDown() override {
+        Unload();
+        RemoveConfig();
+        // A patch left behind would lead into the unloaded library; undo it
+        // so that the scenarios after this one still stand on their own.
+        EntryBytes now = ReadEntry(Direct3DCreate9Entry());
+        EXPECT_EQ(now, direct3dCreate9Before) << "Direct3DCreate9 is still patched after the unload";
+        if (now != direct3dCreate9Before) WriteEntry(Direct3DCreate9Entry(), direct3dCreate9Before);
+    }
+
+    // Loads the DLL anew, so that every scenario starts from a fresh process
+    // state of the plugin, and calls the export with the game's services.
+    void* Create() {
+        module = LoadLibraryA(PluginPath().c_str());
+        if (!module) {
+            ADD_FAILURE() << "LoadLibrary failed: " << GetLastError();
+            return nullptr;
+        }
+        auto create = reinterpret_cast<CreatePlugin>(reinterpret_cast<void*>(GetProcAddress(module, "TNW_CreatePlugin")));
+        if (!create) {
+            ADD_FAILURE() << "no export TNW_CreatePlugin";
+            return nullptr;
+        }
+        return create(HostGameObject());
+    }
+
+    void Unload() {
+        if (module) FreeLibrary(module);
+        module = nullptr;
+    }
+
+    // The texts drawn at (x, y) by the last calls.
+    static Calls TextsAt(const char* x, const char* y) {
+        std::string prefix = std::string("DrawTextAt(") + x + ", " + y + ", \"";
+        Calls texts;
+        for (const std::string& call : hostCalls)
+            if (call.compare(0, prefix.size(), prefix) == 0)
+                texts.push_back(call.substr(prefix.size(), call.size() - prefix.size() - 2));
+        return texts;
+    }
+
+    static bool copied;
+    static EntryBytes direct3dCreate9Before;
+    HMODULE module = nullptr;
+    MessageBoxCapture boxes;
+};
+
+bool HostedPlugin::copied = false;
+EntryBytes HostedPlugin::direct3dCreate9Before;
+
+TEST_F(HostedPlugin, AnswersTheGameThroughItsTableOfOperations) {
+    void* plugin = Create();
+    ASSERT_NE(plugin, nullptr) << (boxes.boxes().empty() ? CapturedBox() : boxes.boxes()[0]);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
+    EXPECT_STREQ(plugin_slots::PluginName(plugin), "MorvelPlugin");
+
+    // The menu opens on the Settings page with the defaults of a 768-line
+    // screen (no Tarnwick.ini here).
+    plugin_slots::DrawMenuPage(plugin);
+    const Calls top = {
+        "SetPageArea(0, 0, 0, 0)",
+        "SetMenuColour(1)",
+        "FillBox(250, 49, 3, 250)",
+        "FillBox(430, 49, 3, 250)",
+        "SetMenuColour(2)",
+        "DrawHostItem(1233, 440, 49)",
+        "SetMenuColour(4)",
+        "SetTextStyle(1)",
+        "DrawTextAt(73, 49, \"Morvel Plugin Settings\")",
+        "DrawSelectionBar(0, 68, 250, 21)",
+        "SetMenuColour(3)",
+    };
+    ASSERT_EQ(hostCalls.size(), top.size() + 20);
+    EXPECT_EQ(Calls(hostCalls.begin(), hostCalls.begin() + top.size()), top);
+    EXPECT_EQ(TextsAt("270", "91"), Calls{"Enable"});
+    EXPECT_EQ(TextsAt("270", "154"), Calls{"1.000"});
+    EXPECT_EQ(TextsAt("270", "175"), Calls{"30"});
+    EXPECT_EQ(TextsAt("270", "196"), Calls{"580"});
+    EXPECT_EQ(TextsAt("73", "217"), Calls{"  Increase/Decrease"});
+
+    // Each flag is read from the low byte of its stack word alone.
+    plugin_slots::HandleMenuInput(plugin, 0, false, true, false, false, false);  // down
+    hostCalls.clear();
+    plugin_slots::DrawMenuPage(plugin);
+    EXPECT_EQ(hostCalls.at(9), "DrawSelectionBar(0, 89, 250, 21)");
+
+    // To the Start Stage page and a stage started with the initial choices.
+    plugin_slots::HandleMenuInput(plugin, 0, true, false, false, false, false);  // up, back to "Test"
+    plugin_slots::HandleMenuInput(plugin, 0, false, false, true, false, false);  // left
+    hostCalls.clear();
+    plugin_slots::DrawMenuPage(plugin);
+    EXPECT_EQ(TextsAt("73", "91"), Calls{"Map: Rally School Stage"});
+    hostCalls.clear();
+    plugin_slots::HandleMenuInput(plugin, 0, false, false, false, false, true);
+    EXPECT_EQ(hostCalls, Calls{"BeginStage(71, 7, 0, 3, 0)"});
+
+    // The stage events and the results page.
+    hostCalls.clear();
+    plugin_slots::OnStageStarted(plugin, 12, "Harwood Forest", true);
+    EXPECT_EQ(hostCalls, (Calls{"SetColour(1, 1, 1, 1)",
+                                "ShowNotice(\"Harwood Forest failed to start.\", 10, 50, 150)"}));
+    plugin_slots::OnStageResults(plugin, 60.5f, 121.25f, 185.0f, "Harwood Forest");
+    plugin_slots::OnHostNotice(plugin, 3);
+    plugin_slots::OnHostReport(plugin, 1, 2, 3);
+    hostCalls.clear();
+    plugin_slots::DrawResultsPage(plugin);
+    EXPECT_EQ(TextsAt("130", "100"), Calls{"Stage Result for Harwood Forest ( Subaru Impreza 2000 )."});
+    EXPECT_EQ(TextsAt("200", "175"), Calls{": 03:05:00"});
+    EXPECT_EQ(TextsAt("380", "150"), Calls{": 01:00:75"});
+    EXPECT_EQ(hostCalls.at(3), "SetColour(0.5, 0.5, 0.5, 1)");
+
+    EXPECT_EQ(plugin_slots::DeletingDestructor(plugin, 1), plugin);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(HostedPlugin, SaveSettingsWritesTheFile) {
+    void* plugin = Create();
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_EQ(ConfigValue(ReadFile(ConfigPath()), "MorvelLayoutX"), "30.0") << "created at start-up";
+
+    plugin_slots::DrawMenuPage(plugin);
+    for (int i = 0; i < 5; ++i) plugin_slots::HandleMenuInput(plugin, 0, false, true, false, false, false);
+    plugin_slots::HandleMenuInput(plugin, 0, false, false, false, true, false);  // Layout X + 10
+    for (int i = 0; i < 3; ++i) plugin_slots::HandleMenuInput(plugin, 0, false, true, false, false, false);
+    plugin_slots::HandleMenuInput(plugin, 0, false, false, false, false, true);  // "Save Settings"
+
+    EXPECT_EQ(std::strtod(ConfigValue(ReadFile(ConfigPath()), "MorvelLayoutX").c_str(), nullptr), 40.0);
+    plugin_slots::DrawMenuPage(plugin);  // the confirmation starts with this frame
+    hostCalls.clear();
+    plugin_slots::DrawMenuPage(plugin);
+    EXPECT_EQ(TextsAt("270", "238"), Calls{"Settings are saved."});
+    EXPECT_TRUE(boxes.boxes().empty());
+    plugin_slots::DeletingDestructor(plugin, 1);
+}
+
+// A working directory of its own for one scenario, left again at the end.
+class OtherDirectory {
+public:
+    explicit OtherDirectory(const char* name) : path_(GameDirectory() + "\\" + name) {
+        CreateDirectoryA(path_.c_str(), nullptr);
+        entered_ = SetCurrentDirectoryA(path_.c_str()) != 0;
+    }
+    ~OtherDirectory() { SetCurrentDirectoryA(GameDirectory().c_str()); }
+    bool entered() const { return entered_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    bool entered_ = false;
+};
+
+// Makes Plugins\MorvelPlugin.cfg of the current directory a link to
+// /proc/self/mem, which opens but fails every read from its start: the one
+// sure read error under Wine, whose file locks do not hold back reads. The
+// link is made by ln, a Unix program that Wine starts, and stays for later
+// runs.
+bool LinkConfigToAnUnreadableFile() {
+    CreateDirectoryA("Plugins", nullptr);
+    if (GetFileAttributesA("Plugins\\MorvelPlugin.cfg") != INVALID_FILE_ATTRIBUTES) return true;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    char command[] = "ln -s /proc/self/mem Plugins/MorvelPlugin.cfg";
+    if (!CreateProcessA("Z:\\bin\\ln", command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // Wine does not wait for a Unix child; wait for the link itself.
+    for (int tries = 0; tries < 100; ++tries) {
+        if (GetFileAttributesA("Plugins\\MorvelPlugin.cfg") != INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+TEST_F(HostedPlugin, StartUpFailuresShowTheirErrorAndGiveNoPlugin) {
+    struct Case {
+        const char* what;
+        const char* directory;  // the game's working directory for the case
+        bool recognised;
+        bool (*prepare)();
+        CapturedBox last;
+    };
+    const Case cases[] = {
+        {"neither signature", "", false, [] { return true; },
+         {"MorvelPlugin need\nTarnwick_SSE.exe or\nTarnwick_NoSSE.exe.", "Error"}},
+        {"a configuration file whose reads fail", "unreadable-config", true, LinkConfigToAnUnreadableFile,
+         {"Configuration File can not be loaded.", "Error"}},
+        {"no Plugins folder to create the file in", "no-plugins-folder", true, [] { return true; },
+         {"Configuration File can not be created.", "Error"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<OtherDirectory> moved;
+        if (c.directory[0]) {
+            moved.reset(new OtherDirectory(c.directory));
+            ASSERT_TRUE(moved->entered());
+        }
+        PrepareHostImage(c.recognised);
+        ASSERT_TRUE(c.prepare());
+        boxes.clear();
+        EXPECT_EQ(Create(), nullptr);
+        // While the plugin's box is up, a box that another test program of
+        // the same Wine server shows can be captured too; so the plugin's
+        // box is looked for among them rather than taken as the only one.
+        const std::vector<CapturedBox>& shown = boxes.boxes();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), c.last), shown.end()) << ::testing::PrintToString(shown);
+        for (const CapturedBox& box : shown) EXPECT_EQ(box.title, "Error") << box.text;
+        Unload();
+        EXPECT_EQ(ReadEntry(Direct3DCreate9Entry()), direct3dCreate9Before);
+    }
+}
+
+TEST_F(HostedPlugin, WithoutTheCreateDetourTheMenuStillWorksInSilence) {
+    // A relative jump at the entry cannot be moved into a trampoline, so the
+    // detour is refused.
+    void* entry = Direct3DCreate9Entry();
+    EntryBytes jumping = direct3dCreate9Before;
+    const uint8_t jump[] = {0xE9, 0, 0, 0, 0};
+    std::memcpy(jumping.bytes, jump, sizeof jump);
+    WriteEntry(entry, jumping);
+
+    void* plugin = Create();
+    EXPECT_EQ(ReadEntry(entry), jumping);
+    WriteEntry(entry, direct3dCreate9Before);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_TRUE(boxes.boxes().empty());
+    plugin_slots::DrawMenuPage(plugin);
+    EXPECT_EQ(TextsAt("73", "49"), Calls{"Morvel Plugin Settings"});
+    plugin_slots::DeletingDestructor(plugin, 1);
+}
+
+TEST_F(HostedPlugin, DrawsInTheDetouredEndSceneAndUnloadsWithoutAPatchLeft) {
+    void* createEntry = Direct3DCreate9Entry();
+    void* deviceEntry = CreateDeviceEntry();
+    void* endSceneEntry = reinterpret_cast<void*>(kEndSceneEntryOne);
+    ASSERT_NE(deviceEntry, nullptr);
+    const EntryBytes deviceBefore = ReadEntry(deviceEntry);
+    const EntryBytes endSceneBefore = ReadEntry(endSceneEntry);
+
+    void* plugin = Create();
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_NE(ReadEntry(createEntry), direct3dCreate9Before);
+
+    Scene scene = CreateScene();
+    ASSERT_TRUE(SUCCEEDED(scene.created)) << std::hex << scene.created;
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
+    EXPECT_NE(ReadEntry(deviceEntry), deviceBefore);
+    EXPECT_NE(ReadEntry(endSceneEntry), endSceneBefore);
+
+    // Outside a race nothing is drawn, and the game's own code runs on its
+    // own object.
+    BeginFrame(scene);
+    CallEndScene(frameObject);
+    EXPECT_EQ(EndFrameAndCountLitPixels(scene), 0);
+    EXPECT_EQ(endSceneRuns, 1u);
+    EXPECT_EQ(endSceneObject, reinterpret_cast<uintptr_t>(frameObject));
+
+    // "Test" shows the panel in every game state.
+    plugin_slots::DrawMenuPage(plugin);
+    plugin_slots::HandleMenuInput(plugin, 0, false, false, false, false, true);
+    BeginFrame(scene);
+    CallEndScene(frameObject);
+    EXPECT_GT(EndFrameAndCountLitPixels(scene), 0);
+    EXPECT_EQ(endSceneRuns, 2u);
+
+    // The game frees the plugin object; the panel goes on until the unload.
+    EXPECT_EQ(plugin_slots::DeletingDestructor(plugin, 1), plugin);
+    BeginFrame(scene);
+    CallEndScene(frameObject);
+    EXPECT_GT(EndFrameAndCountLitPixels(scene), 0);
+
+    Unload();
+    EXPECT_EQ(GetModuleHandleA("MorvelPlugin.dll"), nullptr);
+    EXPECT_EQ(ReadEntry(createEntry), direct3dCreate9Before);
+    EXPECT_EQ(ReadEntry(deviceEntry), deviceBefore);
+    EXPECT_EQ(ReadEntry(endSceneEntry), endSceneBefore);
+    BeginFrame(scene);
+    CallEndScene(frameObject);
+    EXPECT_EQ(EndFrameAndCountLitPixels(scene), 0);
+    EXPECT_EQ(endSceneRuns, 4u);
+
+    DestroyScene(scene);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+}  // namespace

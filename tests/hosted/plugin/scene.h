@@ -1,0 +1,21 @@
+#pragma once
+// A window and a Direct3D 9 device made through d3d9.dll's ordinary calls, as
+// the game makes them, and a look at what a frame left in the back buffer.
+#include <d3d9.h>
+
+struct Scene {
+    HWND window = nullptr;
+    IDirect3D9* direct3d = nullptr;
+    IDirect3DDevice9* device = nullptr;
+    HRESULT created = E_FAIL;
+};
+
+// Direct3DCreate9, then IDirect3D9::CreateDevice with a 1024 x 768 back buffer
+// on a new window.
+Scene CreateScene();
+void DestroyScene(Scene& scene);
+
+// Clears the back buffer to black and begins the scene.
+void BeginFrame(Scene& scene);
+// Ends the scene and counts the back buffer's pixels that are not black.
+int EndFrameAndCountLitPixels(Scene& scene);
