@@ -53,7 +53,7 @@ std::string OwnFolder() {
     return folder.substr(0, folder.find_last_of("\\/"));
 }
 
-std::string ReadFile(const std::string& path) {
+std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -128,7 +128,8 @@ protected:
             ADD_FAILURE() << "LoadLibrary failed: " << GetLastError();
             return nullptr;
         }
-        auto create = reinterpret_cast<CreatePlugin>(reinterpret_cast<void*>(GetProcAddress(module, "TNW_CreatePlugin")));
+        void* exported = reinterpret_cast<void*>(GetProcAddress(module, "TNW_CreatePlugin"));
+        auto create = reinterpret_cast<CreatePlugin>(exported);
         if (!create) {
             ADD_FAILURE() << "no export TNW_CreatePlugin";
             return nullptr;
@@ -228,7 +229,7 @@ TEST_F(HostedPlugin, AnswersTheGameThroughItsTableOfOperations) {
 TEST_F(HostedPlugin, SaveSettingsWritesTheFile) {
     void* plugin = Create();
     ASSERT_NE(plugin, nullptr);
-    ASSERT_EQ(ConfigValue(ReadFile(ConfigPath()), "MorvelLayoutX"), "30.0") << "created at start-up";
+    ASSERT_EQ(ConfigValue(ReadText(ConfigPath()), "MorvelLayoutX"), "30.0") << "created at start-up";
 
     plugin_slots::DrawMenuPage(plugin);
     for (int i = 0; i < 5; ++i) plugin_slots::HandleMenuInput(plugin, 0, false, true, false, false, false);
@@ -236,7 +237,7 @@ TEST_F(HostedPlugin, SaveSettingsWritesTheFile) {
     for (int i = 0; i < 3; ++i) plugin_slots::HandleMenuInput(plugin, 0, false, true, false, false, false);
     plugin_slots::HandleMenuInput(plugin, 0, false, false, false, false, true);  // "Save Settings"
 
-    EXPECT_EQ(std::strtod(ConfigValue(ReadFile(ConfigPath()), "MorvelLayoutX").c_str(), nullptr), 40.0);
+    EXPECT_EQ(std::strtod(ConfigValue(ReadText(ConfigPath()), "MorvelLayoutX").c_str(), nullptr), 40.0);
     plugin_slots::DrawMenuPage(plugin);  // the confirmation starts with this frame
     hostCalls.clear();
     plugin_slots::DrawMenuPage(plugin);
