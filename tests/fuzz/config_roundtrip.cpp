@@ -10,6 +10,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,6 +42,7 @@ bool SetUpOnce() {
     inputPath = directory + "/input.cfg";
     outputPath = directory + "/output.cfg";
     pristineTable.assign(ParamTable, ParamTable + kParamTableRows);
+    std::atexit([] { std::filesystem::remove_all(directory); });
     return true;
 }
 
