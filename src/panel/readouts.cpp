@@ -1,22 +1,12 @@
 #include "panel/readouts.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 
 #include "panel/gauge_table.h"
+#include "panel/readout_format.h"
 #include "panel/rounding.h"
 
 namespace {
-
-// Every readout is cut to the 15 characters its field holds.
-void FormatField(char* field, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void FormatField(char* field, const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(field, kGaugeTextSize, format, arguments);
-    va_end(arguments);
-}
 
 // The one-letter texts need no formatting.
 void CopyLetter(char* field, char letter) {
@@ -47,32 +37,32 @@ void WriteReadoutText(int32_t id, GaugeSlot& slot, float stageTime) {
     char* const text = slot.readout.text;
     switch (GaugeTable[id].readout) {
         case ReadoutKind::Whole:
-            FormatField(text, "%4d%s", RoundHalfUp(slot.value), slot.unit);
+            FormatReadout(text, "%4d%s", RoundHalfUp(slot.value), slot.unit);
             break;
         case ReadoutKind::Thousands:
-            FormatField(text, "%4d%s", RoundHalfUp(slot.value * 0.001f), slot.unit);
+            FormatReadout(text, "%4d%s", RoundHalfUp(slot.value * 0.001f), slot.unit);
             break;
         case ReadoutKind::GearName:
             if (slot.value > 0)
-                FormatField(text, "%1d", RoundHalfUp(slot.value));
+                FormatReadout(text, "%1d", RoundHalfUp(slot.value));
             else
                 CopyLetter(text, slot.value < 0 ? 'R' : 'N');
             break;
         case ReadoutKind::Metres:
-            FormatField(text, "%#.1f%s", static_cast<double>(slot.value), slot.unit);
+            FormatReadout(text, "%#.1f%s", static_cast<double>(slot.value), slot.unit);
             break;
         case ReadoutKind::LapTime:
             WriteTimeText(text, stageTime);
             break;
         case ReadoutKind::Percent:
-            FormatField(text, "%3d%s ", RoundHalfUp(std::fabs(slot.percent)), slot.unit);
+            FormatReadout(text, "%3d%s ", RoundHalfUp(std::fabs(slot.percent)), slot.unit);
             break;
     }
 }
 
 void WriteTimeText(char* text, float seconds) {
     const LapTime time = SplitLapTime(seconds);
-    FormatField(text, "Time  %02d:%02d.%03d", time.minutes, time.seconds, time.milliseconds);
+    FormatReadout(text, "Time  %02d:%02d.%03d", time.minutes, time.seconds, time.milliseconds);
 }
 
 void WriteSteeringIndicatorText(char* text, float steering) {
@@ -82,6 +72,6 @@ void WriteSteeringIndicatorText(char* text, float steering) {
 const char* FormatLapTime(float seconds) {
     static char text[kGaugeTextSize];
     const LapTime time = SplitLapTime(seconds);
-    FormatField(text, "%02d:%02d.%03d", time.minutes, time.seconds, time.milliseconds);
+    FormatReadout(text, "%02d:%02d.%03d", time.minutes, time.seconds, time.milliseconds);
     return text;
 }
