@@ -144,8 +144,10 @@ void LoadSettings(int32_t& lastSelect) {
 }  // namespace
 
 void Plugin::DrawMenuPage() {
-    if (page == kStartStagePage) DrawStartStagePage();
-    if (page == kSettingsPage) DrawSettingsPage();
+    if (page == kStartStagePage)
+        DrawStartStagePage();
+    else if (page == kSettingsPage)
+        DrawSettingsPage();
 }
 
 void Plugin::DrawStartStagePage() {
@@ -249,8 +251,10 @@ void Plugin::HandleMenuInput(int32_t key, bool up, bool down, bool left, bool ri
 
     // 5. Act on the item.
     if (!select && !left && !right) return;
-    if (page == kStartStagePage) ActOnStartStageItem(left, right, select);
-    if (page == kSettingsPage) ActOnSettingsItem(left, right, select);
+    if (page == kStartStagePage)
+        ActOnStartStageItem(left, right, select);
+    else if (page == kSettingsPage)
+        ActOnSettingsItem(left, right, select);
 }
 
 void Plugin::ActOnStartStageItem(bool left, bool right, bool select) {
