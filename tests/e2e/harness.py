@@ -188,9 +188,26 @@ class Scenario:
         env = dict(os.environ)
         env["WINEDLLOVERRIDES"] = "mscoree,mshtml=" + (";d3dx9_43=n" if stand_in else "")
         sim = os.path.join(self.bin, "sim")
-        command = self.runner + [os.path.join(sim, "host_shell.exe"), os.path.join(sim, "host_sim.dll"),
-                                 "--variant", variant or self.variant, "--script", "script.txt",
-                                 "--trace", "trace.jsonl", "--shots", "shots"] + self.extra_options
+        program = [os.path.join(sim, "host_shell.exe"), os.path.join(sim, "host_sim.dll"),
+                   "--variant", variant or self.variant, "--script", "script.txt",
+                   "--trace", "trace.jsonl", "--shots", "shots"] + self.extra_options
+        command = self.runner + program
+        own_prefix = None
+        if os.path.basename(self.runner[0]) == "wine-run.sh" and len(self.runner) == 2:
+            # Programs that share a Wine prefix share one wineserver and one
+            # desktop, which lives on the X display of whichever started it
+            # first and dies with that display; so each scenario runs in its
+            # own copy of the prefix (hard links, the registry copied), on a
+            # display of its own. The Wine settings are the runner's.
+            own_prefix = self.path("wineprefix")
+            subprocess.run(["cp", "-al", self.runner[1], own_prefix], check=True)
+            for hive in ("system.reg", "user.reg", "userdef.reg"):
+                if os.path.exists(os.path.join(own_prefix, hive)):
+                    subprocess.run(["cp", "--remove-destination", os.path.join(self.runner[1], hive),
+                                    os.path.join(own_prefix, hive)], check=True)
+            env.update(WINEPREFIX=own_prefix, WINEDEBUG=env.get("WINEDEBUG", "-all"), WINEARCH="win32")
+            start = 200 + zlib.crc32(f"{self.name}-{self.variant}".encode()) % 3000
+            command = ["xvfb-run", "-a", "-n", str(start), "-s", "-screen 0 1280x1024x24", "wine"] + program
         for attempt in range(2):
             if os.path.exists(self.path("trace.jsonl")):
                 os.remove(self.path("trace.jsonl"))
@@ -201,6 +218,12 @@ class Scenario:
             # not the plugin's: try once more.
             if os.path.exists(self.path("trace.jsonl")) or "Xvfb" not in done.stderr:
                 break
+        if own_prefix:
+            # The next run may get the same folder (and so the same server
+            # socket) again: this server must be gone by then.
+            subprocess.run(["wineserver", "-k"], env=env, capture_output=True)
+            subprocess.run(["wineserver", "-w"], env=env, capture_output=True)
+            shutil.rmtree(own_prefix, ignore_errors=True)
         check(os.path.exists(self.path("trace.jsonl")), "the simulator wrote no trace")
         trace = Trace(self.path("trace.jsonl"))
         check(done.returncode == 0, f"the simulator ended with {done.returncode}")

@@ -5,7 +5,7 @@
 //
 //   host_shell.exe host_sim.dll [--variant one|zero|neither] [--fallback-game-pointer]
 //                  [--script FILE] [--trace FILE] [--shots FOLDER] [--preview OUT.png]
-//                  [--measure FRAMES] [--width W] [--height H]
+//                  [--measure FRAMES] [--width W] [--height H] [--keep-plugin-at-exit]
 //
 // The working folder is the game's: Plugins\MorvelPlugin.dll and the
 // plugin's configuration live below it, and Tarnwick.ini beside it.
@@ -40,6 +40,7 @@ struct Options {
     int measureFrames = 0;
     int width = 0;
     int height = 0;
+    bool keepPluginAtExit = false;
 };
 
 std::vector<std::string> Words(const char* arguments) {
@@ -76,6 +77,8 @@ bool ParseOptions(const char* arguments, Options& o) {
             else return false;
         } else if (w[i] == "--fallback-game-pointer") {
             o.fallbackGamePointer = true;
+        } else if (w[i] == "--keep-plugin-at-exit") {
+            o.keepPluginAtExit = true;
         } else if (w[i] == "--script" && value(o.script)) {
         } else if (w[i] == "--trace" && value(o.trace)) {
         } else if (w[i] == "--shots" && value(o.shots)) {
@@ -231,10 +234,16 @@ extern "C" __declspec(dllexport) int __cdecl HostMain(char* base, unsigned size,
     } else {
         RunFrames(60);
     }
+    // The game shuts down in order: the plugin is unloaded while the process
+    // still runs, then the device goes. Left to the process exit, the
+    // plugin's teardown would release Direct3D objects after Direct3D's own
+    // threads are gone, which can hang under Wine.
+    if (!options.keepPluginAtExit) {
+        UnloadPluginLibrary();
+        ReleaseHostDevice();
+    }
     TraceEvent("end", "\"boxes\":%d,\"result\":%d", CapturedBoxCount(), result);
     CloseTrace();
     StopMessageCapture();
-    // The plugin stays loaded to the end, as in the game: the process exit
-    // runs its teardown.
     return result;
 }

@@ -79,7 +79,8 @@ void ApplyOverrides(CarState& s) {
 void UpdateCar() {
     if (session.gameState == kStateRace && session.stageActive) {
         session.car = StepStageRun(session.run, session.options.frameSeconds, kStateRace);
-        session.recording.push_back(session.car);
+        // A replay starts at the start line, without the countdown.
+        if (session.run.clock > 0.0f) session.recording.push_back(session.car);
     } else if (session.gameState == kStateReplay && session.replaying && !session.recording.empty()) {
         if (session.replayIndex >= session.recording.size()) session.replayIndex = 0;
         session.car = session.recording[session.replayIndex++];

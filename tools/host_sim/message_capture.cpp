@@ -8,7 +8,7 @@
 
 namespace {
 
-HHOOK cbtHook = nullptr;
+HHOOK messageHook = nullptr;
 int boxCount = 0;
 
 BOOL CALLBACK FindStaticText(HWND child, LPARAM param) {
@@ -20,35 +20,40 @@ BOOL CALLBACK FindStaticText(HWND child, LPARAM param) {
     return text[0] == '\0';  // the icon is a Static without text
 }
 
-LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE) {
-        HWND window = reinterpret_cast<HWND>(wParam);
+// A box is caught when its dialog has been set up (WM_INITDIALOG has
+// returned): that happens on the showing thread whether or not the box ever
+// becomes the active window, which under a desktop shared with other
+// programs it may not.
+LRESULT CALLBACK OnMessageDone(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPRETSTRUCT* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_INITDIALOG &&
+        GetWindowThreadProcessId(message->hwnd, nullptr) == GetCurrentThreadId()) {
         char className[32] = {};
-        GetClassNameA(window, className, sizeof className);
+        GetClassNameA(message->hwnd, className, sizeof className);
         if (lstrcmpA(className, "#32770") == 0) {
             char title[512] = {};
             char text[2048] = {};
-            GetWindowTextA(window, title, sizeof title);
-            EnumChildWindows(window, FindStaticText, reinterpret_cast<LPARAM>(text));
+            GetWindowTextA(message->hwnd, title, sizeof title);
+            EnumChildWindows(message->hwnd, FindStaticText, reinterpret_cast<LPARAM>(text));
             ++boxCount;
             TraceEvent("box", "\"title\":%s,\"text\":%s", Json(title).c_str(), Json(text).c_str());
             FlushTrace();
             std::fprintf(stderr, "host_sim: message box \"%s\": %s\n", title, text);
-            PostMessageA(window, WM_COMMAND, IDOK, 0);
+            PostMessageA(message->hwnd, WM_COMMAND, IDOK, 0);
         }
     }
-    return CallNextHookEx(cbtHook, code, wParam, lParam);
+    return CallNextHookEx(messageHook, code, wParam, lParam);
 }
 
 }  // namespace
 
 void StartMessageCapture() {
-    if (!cbtHook) cbtHook = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
+    if (!messageHook) messageHook = SetWindowsHookExA(WH_CALLWNDPROCRET, OnMessageDone, nullptr, GetCurrentThreadId());
 }
 
 void StopMessageCapture() {
-    if (cbtHook) UnhookWindowsHookEx(cbtHook);
-    cbtHook = nullptr;
+    if (messageHook) UnhookWindowsHookEx(messageHook);
+    messageHook = nullptr;
 }
 
 int CapturedBoxCount() { return boxCount; }
