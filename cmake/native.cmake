@@ -67,11 +67,13 @@ if(MORVEL_WITH_CROSS)
     INSTALL_COMMAND "")
 
   # Wine runs in a prefix of its own inside the build tree, made once before
-  # the first Wine test.
+  # the first Wine test, on one virtual X server for the whole run.
   set(MORVEL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   set(MORVEL_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${MORVEL_WINEPREFIX})
   add_test(NAME wine.prefix COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${MORVEL_WINEPREFIX})
   set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wineprefix)
+  add_test(NAME wine.shutdown COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-display.sh stop ${MORVEL_WINEPREFIX}.display)
+  set_tests_properties(wine.shutdown PROPERTIES FIXTURES_CLEANUP wineprefix)
 
   file(GLOB MORVEL_WINE_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*)
   foreach(dir ${MORVEL_WINE_DIRS})

@@ -28,7 +28,10 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
         HWND window = reinterpret_cast<HWND>(wParam);
         char className[32] = {};
         GetClassNameA(window, className, sizeof className);
-        if (lstrcmpA(className, "#32770") == 0) {
+        // Only this thread's own boxes: every test program under one Wine
+        // prefix shares a desktop, and a box of another program is not ours
+        // to read or close.
+        if (lstrcmpA(className, "#32770") == 0 && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
             CapturedBox box;
             char title[512] = {};
             GetWindowTextA(window, title, sizeof title);
