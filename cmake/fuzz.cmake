@@ -16,6 +16,11 @@ target_link_libraries(morvel_platform_double PUBLIC morvel_core)
 # memory): the two static libraries depend on each other, and CMake repeats
 # them on the link line.
 target_link_libraries(morvel_core PUBLIC morvel_platform_double)
+# Layers call each other through the seam (panel into telemetry into the
+# double, the double's records back into the core), so the pair is repeated
+# often enough for any order in which a program needs them.
+set_property(TARGET morvel_core PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+set_property(TARGET morvel_platform_double PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 
 file(GLOB MORVEL_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*.cpp)
 foreach(source ${MORVEL_FUZZ_SOURCES})
