@@ -22,3 +22,5 @@ foreach(scenario ${MORVEL_E2E_SCENARIOS})
     set_tests_properties(e2e.${name}.${variant} PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 300)
   endforeach()
 endforeach()
+
+add_test(NAME e2e.stand_in_exports COMMAND ${CMAKE_CURRENT_LIST_DIR}/stand_in_exports.sh ${MORVEL_CROSS_DIR}/bin)

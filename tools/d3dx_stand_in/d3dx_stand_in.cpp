@@ -68,3 +68,6 @@ extern "C" __declspec(dllexport) HRESULT WINAPI D3DXCreateFontA(IDirect3DDevice9
 
 // Set by the simulator; null stops the reports.
 extern "C" __declspec(dllexport) void __cdecl StandInSetTraceSink(StandInTraceSink sink) { SetTraceSink(sink); }
+
+// Microseconds spent in drawing calls so far.
+extern "C" __declspec(dllexport) double __cdecl StandInSpentMicroseconds() { return SpentMicroseconds(); }

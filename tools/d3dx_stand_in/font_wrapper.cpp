@@ -51,7 +51,11 @@ public:
     INT WINAPI DrawTextA(ID3DXSprite* sprite, const char* text, INT count, RECT* rect, DWORD format,
                          D3DCOLOR colour) override {
         RECT box = rect ? *rect : RECT{0, 0, 0, 0};
-        INT height = inner_->DrawTextA(sprite, text, count, rect, format, colour);
+        INT height;
+        {
+            SpentTimer timer;
+            height = inner_->DrawTextA(sprite, text, count, rect, format, colour);
+        }
         if (TraceWanted()) {
             char escaped[512];
             TraceFields("\"call\":\"DrawTextA\",\"font\":%d,\"sprite\":%s,\"text\":\"%s\",\"count\":%d,"

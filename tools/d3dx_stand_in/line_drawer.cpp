@@ -62,12 +62,14 @@ public:
     }
 
     HRESULT WINAPI Begin() override {
+        SpentTimer timer;
         HRESULT result = BeginDrawing();
         TraceFields("\"call\":\"Begin\",\"line\":%d,\"result\":%ld", number_, result);
         return result;
     }
 
     HRESULT WINAPI Draw(const D3DXVECTOR2* points, DWORD count, D3DCOLOR colour) override {
+        SpentTimer timer;
         HRESULT result = DrawPoints(points, count, colour);
         if (TraceWanted()) TracePoints(points, count, colour, result);
         return result;
@@ -108,6 +110,7 @@ public:
     WINBOOL WINAPI GetGLLines() override { return glLines_; }
 
     HRESULT WINAPI End() override {
+        SpentTimer timer;
         HRESULT result = EndDrawing();
         TraceFields("\"call\":\"End\",\"line\":%d,\"result\":%ld", number_, result);
         return result;

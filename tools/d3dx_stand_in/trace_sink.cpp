@@ -3,8 +3,31 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include <windows.h>
+
 namespace {
 StandInTraceSink traceSink = nullptr;
+long long spentTicks = 0;
+int timerDepth = 0;
+
+long long Now() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+}  // namespace
+
+// Nested timers (a Draw that brackets itself) count once.
+SpentTimer::SpentTimer() : start(timerDepth++ == 0 ? Now() : 0) {}
+
+SpentTimer::~SpentTimer() {
+    if (--timerDepth == 0) spentTicks += Now() - start;
+}
+
+double SpentMicroseconds() {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(spentTicks) * 1e6 / static_cast<double>(frequency.QuadPart);
 }
 
 void SetTraceSink(StandInTraceSink sink) { traceSink = sink; }

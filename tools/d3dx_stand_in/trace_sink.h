@@ -13,3 +13,13 @@ bool TraceWanted();
 void TraceFields(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Copies text into out as the inside of a JSON string (quotes not included).
 const char* JsonText(char* out, size_t size, const char* text, int count);
+
+// Time spent inside the stand-in's drawing calls (and the real font's), in
+// microseconds since the library was loaded: the simulator tells the plugin's
+// own cost from D3DX's with it.
+struct SpentTimer {
+    SpentTimer();
+    ~SpentTimer();
+    long long start;
+};
+double SpentMicroseconds();

@@ -126,6 +126,19 @@ void ConnectStandIn() {
     TraceEvent("d3dx-stand-in", "\"loaded\":%s,\"connected\":%s", d3dx ? "true" : "false", set ? "true" : "false");
 }
 
+// Time spent in the stand-in's drawing calls; 0 under another D3DX.
+double StandInSpent() {
+    using SpentProc = double(__cdecl*)();
+    static SpentProc spent = nullptr;
+    static bool looked = false;
+    if (!looked) {
+        looked = true;
+        HMODULE d3dx = GetModuleHandleA("d3dx9_43.dll");
+        if (d3dx) spent = reinterpret_cast<SpentProc>(reinterpret_cast<void*>(GetProcAddress(d3dx, "StandInSpentMicroseconds")));
+    }
+    return spent ? spent() : 0.0;
+}
+
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -139,17 +152,21 @@ double Mean(const std::vector<double>& values) {
 }
 
 // The plugin's cost per frame: the time inside the end-scene call outside
-// the host's own routine, over frames of a race with the panel shown, and
-// the same frames again once the plugin is unloaded.
+// the host's own routine, over frames of a race with the panel shown, split
+// into the D3DX calls (when the stand-in is there to time them) and the
+// plugin's own code; then the same frames once the plugin is unloaded.
 int Measure(int frames) {
     StartStage(71, 7);
     RunFrames(120);  // past the countdown, fonts and glyphs made
-    std::vector<double> withPlugin, withPluginWhole, without, withoutWhole;
+    std::vector<double> total, drawing, own, without;
     for (int i = 0; i < frames; ++i) {
+        double before = StandInSpent();
         RunFrame();
         FrameCost c = LastFrameCost();
-        withPlugin.push_back(c.outerMicroseconds - c.innerMicroseconds);
-        withPluginWhole.push_back(c.outerMicroseconds);
+        double d3dx = StandInSpent() - before;
+        total.push_back(c.outerMicroseconds - c.innerMicroseconds);
+        drawing.push_back(d3dx);
+        own.push_back(c.outerMicroseconds - c.innerMicroseconds - d3dx);
     }
     UnloadPluginLibrary();
     RunFrames(30);
@@ -157,20 +174,18 @@ int Measure(int frames) {
         RunFrame();
         FrameCost c = LastFrameCost();
         without.push_back(c.outerMicroseconds - c.innerMicroseconds);
-        withoutWhole.push_back(c.outerMicroseconds);
     }
-    std::printf("measure: frames %d\n", frames);
-    std::printf("measure: plugin per frame (end-scene call outside the host's routine): median %.1f us, mean %.1f us\n",
-                Median(withPlugin), Mean(withPlugin));
-    std::printf("measure: same without the plugin: median %.1f us, mean %.1f us\n", Median(without), Mean(without));
-    std::printf("measure: whole end-scene call with the plugin: median %.1f us; without: median %.1f us\n",
-                Median(withPluginWhole), Median(withoutWhole));
+    std::printf("measure: %d race frames with the panel shown, %d without the plugin\n", frames, frames);
+    std::printf("measure: in the end-scene call, outside the host's own routine (median, mean):\n");
+    std::printf("measure:   with the plugin         %9.1f us %9.1f us\n", Median(total), Mean(total));
+    std::printf("measure:     of which D3DX calls   %9.1f us %9.1f us\n", Median(drawing), Mean(drawing));
+    std::printf("measure:     the plugin's own code %9.1f us %9.1f us\n", Median(own), Mean(own));
+    std::printf("measure:   without the plugin      %9.1f us %9.1f us\n", Median(without), Mean(without));
     std::fflush(stdout);
     TraceEvent("measure",
-               "\"frames\":%d,\"pluginMedianUs\":%.3f,\"pluginMeanUs\":%.3f,\"withoutMedianUs\":%.3f,"
-               "\"wholeWithMedianUs\":%.3f,\"wholeWithoutMedianUs\":%.3f",
-               frames, Median(withPlugin), Mean(withPlugin), Median(without), Median(withPluginWhole),
-               Median(withoutWhole));
+               "\"frames\":%d,\"withMedianUs\":%.3f,\"d3dxMedianUs\":%.3f,\"ownMedianUs\":%.3f,"
+               "\"withoutMedianUs\":%.3f",
+               frames, Median(total), Median(drawing), Median(own), Median(without));
     return 0;
 }
 
@@ -206,7 +221,8 @@ extern "C" __declspec(dllexport) int __cdecl HostMain(char* base, unsigned size,
     LoadLibraryA("d3d9.dll");
     RecordPristineEntries();
     if (LoadPluginLibrary()) CreatePlugin(HostGameServices());
-    ConnectStandIn();
+    // Reports would be counted in the measured time.
+    if (options.measureFrames == 0) ConnectStandIn();
     TraceEntries("after-create");
 
     if (!CreateHostWindow(options.width, options.height, "Tarnwick (host simulator)")) return 4;

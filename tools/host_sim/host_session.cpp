@@ -42,6 +42,7 @@ struct Session {
     std::map<std::string, float> overrides;
     std::string pendingShot;
     std::string pendingDiagram;
+    bool plainBackdrop = false;
     LARGE_INTEGER frequency = {};
     FrameCost cost = {};
 };
@@ -163,8 +164,13 @@ void RunFrame() {
                car.gameState, session.menuShown ? "true" : "false", session.resultsShown ? "true" : "false",
                car.stageTime, car.speed, car.revolutions, car.gearIndex);
     if (BeginHostFrame()) {
-        if (RaceView()) {
-            DrawRallyView(session.run.distance, session.run.curve, session.gameState == kStateReplay);
+        if (session.plainBackdrop) {
+            FillGradient(0, 0, static_cast<float>(ScreenWidth()), static_cast<float>(ScreenHeight()),
+                         D3DCOLOR_XRGB(92, 98, 108), D3DCOLOR_XRGB(64, 68, 76));
+        } else if (RaceView()) {
+            // The view follows the car the host wrote, replayed or driven.
+            float distance = car.fromStart - car.startOffset;
+            DrawRallyView(distance, RoadCurveAt(distance), session.gameState == kStateReplay);
         } else {
             DrawMenuBackdrop(session.gameState == kStateResults ? "Stage results" : "Plugins");
         }
@@ -281,6 +287,8 @@ bool OverrideField(const std::string& name, float value) {
 }
 
 void ClearOverrides() { session.overrides.clear(); }
+
+void UsePlainBackdrop(bool plain) { session.plainBackdrop = plain; }
 
 void RequestScreenshot(const std::string& name) { session.pendingShot = name; }
 

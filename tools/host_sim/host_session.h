@@ -38,6 +38,8 @@ void StartReplay();
 bool OverrideField(const std::string& name, float value);
 void ClearOverrides();
 
+// A plain grey view in place of the scene, for diagrams.
+void UsePlainBackdrop(bool plain);
 void RequestScreenshot(const std::string& name);
 void RequestDiagram(const std::string& path);
 

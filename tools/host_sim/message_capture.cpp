@@ -38,6 +38,9 @@ LRESULT CALLBACK OnMessageDone(int code, WPARAM wParam, LPARAM lParam) {
             ++boxCount;
             TraceEvent("box", "\"title\":%s,\"text\":%s", Json(title).c_str(), Json(text).c_str());
             FlushTrace();
+            for (char* c = text; *c; ++c) {
+                if (*c == '\n' || *c == '\r') *c = '|';  // one line per box on the console
+            }
             std::fprintf(stderr, "host_sim: message box \"%s\": %s\n", title, text);
             PostMessageA(message->hwnd, WM_COMMAND, IDOK, 0);
         }

@@ -39,6 +39,10 @@ Controls DriverAt(float t) {
 
 }  // namespace
 
+float RoadCurveAt(float distance) {
+    return 0.8f * std::sin(distance * 0.004f) * (0.6f + 0.4f * std::sin(distance * 0.0013f));
+}
+
 void StartStageRun(StageRun& run, int mapId, int carSlot) {
     run = {};
     run.mapId = mapId;
@@ -87,7 +91,7 @@ CarState StepStageRun(StageRun& run, float dt, int gameState) {
     float done = run.distance / run.length;
     if (run.checkpoint1 == 0.0f && done >= 1.0f / 3.0f) run.checkpoint1 = t;
     if (run.checkpoint2 == 0.0f && done >= 2.0f / 3.0f) run.checkpoint2 = t;
-    run.curve = 0.8f * std::sin(run.distance * 0.004f) * (0.6f + 0.4f * std::sin(run.distance * 0.0013f));
+    run.curve = RoadCurveAt(run.distance);
 
     float load = std::clamp((rpm - 2500.0f) / 3500.0f, 0.0f, 1.0f);
     s.steering = c.steering;

@@ -22,5 +22,7 @@ struct StageRun {
 };
 
 void StartStageRun(StageRun& run, int mapId, int carSlot);
+// The bend of the road at a distance along the stage, -1 to 1.
+float RoadCurveAt(float distance);
 // Advances the car by dt seconds and gives what the host keeps in memory.
 CarState StepStageRun(StageRun& run, float dt, int gameState);

@@ -55,6 +55,10 @@ bool RunCommand(const std::string& line) {
         if (!OnOff(in, shown)) return false;
         if (command == "menu") ShowMenuPage(shown);
         else ShowResultsPage(shown);
+    } else if (command == "backdrop") {
+        std::string kind;
+        if (!(in >> kind) || (kind != "plain" && kind != "scene")) return false;
+        UsePlainBackdrop(kind == "plain");
     } else if (command == "key") {
         std::string name;
         int count = 1;

@@ -4,6 +4,7 @@
 //   frames N               run N frames as things stand
 //   state CODE             the host's game state code (0 menus, 1 race, 2 paused race, 8 replay, 9 paused
 //                          replay, 12 results)
+//   backdrop plain|scene   a plain grey view in place of the host's scene (for diagrams)
 //   menu on|off            show the plugin's menu page (the host calls DrawMenuPage every frame)
 //   results on|off         show the plugin's results page
 //   key NAME [COUNT]       a key press on the plugin's page, then one frame: up, down, left, right, select,

@@ -1,0 +1,26 @@
+#!/bin/bash
+# preview.sh CFG OUT.png: renders the panel of a configuration file as the
+# plugin draws it in the game, every gauge at full scale (test mode), on a
+# 1024x768 view (a Tarnwick.ini beside CFG sets another screen size), so that
+# a layout can be designed without the game. Messages the plugin shows about
+# the file are printed.
+set -euo pipefail
+if [ $# -ne 2 ]; then
+  echo "usage: scripts/preview.sh CFG OUT.png" >&2
+  exit 2
+fi
+config=$(realpath "$1")
+out=$(realpath -m "$2")
+[ -f "$config" ] || { echo "preview: no such file: $1" >&2; exit 2; }
+source "$(dirname "$0")/../tools/host_sim/sim-env.sh"
+sim_prepare
+game=$(mktemp -d)
+trap 'rm -rf "$game"' EXIT
+sim_game_folder "$game" "$config"
+ini="$(dirname "$config")/Tarnwick.ini"
+[ -f "$ini" ] && cp "$ini" "$game/"
+sim_run "$game" --preview preview --shots shots --trace trace.jsonl | sed -n 's/^host_sim: message box /preview: message box /p'
+[ -f "$game/shots/preview.png" ] || { echo "preview: the simulator drew nothing" >&2; exit 1; }
+mkdir -p "$(dirname "$out")"
+cp "$game/shots/preview.png" "$out"
+echo "preview: $out"

@@ -1,0 +1,37 @@
+# Sourced by scripts/demo.sh, preview.sh and package.sh: builds what the
+# simulator needs and runs it on a game folder under Wine and a virtual display.
+#   MORVEL_BUILD_DIR   the build tree (default: build/ in the source tree)
+sim_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+sim_build=${MORVEL_BUILD_DIR:-$sim_root/build}
+sim_bin=$sim_build/cross/bin
+
+# sim_prepare [all]: the cross build (or everything with "all") and the Wine prefix.
+sim_prepare() {
+  "$sim_root/scripts/setup.sh"
+  if [ "${1:-}" = all ] || [ ! -f "$sim_bin/sim/host_sim.dll" ] || [ ! -f "$sim_bin/MorvelPlugin.dll" ]; then
+    cmake -S "$sim_root" -B "$sim_build" >/dev/null
+    if [ "${1:-}" = all ]; then
+      cmake --build "$sim_build" -j"$(nproc)"
+    else
+      cmake --build "$sim_build" --target cross -j"$(nproc)"
+    fi
+  fi
+  "$sim_root/scripts/wine-prefix.sh" "$sim_build/wineprefix"
+}
+
+# sim_game_folder DIR [CFG]: a fresh game folder with the plugin (and a configuration).
+sim_game_folder() {
+  rm -rf "$1"
+  mkdir -p "$1/Plugins" "$1/shots"
+  cp "$sim_bin/MorvelPlugin.dll" "$1/Plugins/"
+  if [ -n "${2:-}" ]; then cp "$2" "$1/Plugins/MorvelPlugin.cfg"; fi
+}
+
+# sim_run DIR OPTIONS...: runs the simulator in the game folder, with the D3DX
+# stand-in that draws the plugin's strokes.
+sim_run() {
+  local folder=$1; shift
+  (cd "$folder" && WINEDLLOVERRIDES="mscoree,mshtml=;d3dx9_43=n" \
+    "$sim_root/scripts/wine-run.sh" "$sim_build/wineprefix" \
+    "$sim_bin/sim/host_shell.exe" "$sim_bin/sim/host_sim.dll" "$@" 2>&1 | grep -v '^X connection to' || true)
+}
