@@ -16,11 +16,11 @@ source "$(dirname "$0")/../tools/host_sim/sim-env.sh"
 sim_prepare
 game=$(mktemp -d)
 trap 'rm -rf "$game"' EXIT
-sim_game_folder "$game" "$config"
+sim_game_folder "$game"
 ini="$(dirname "$config")/Tarnwick.ini"
-[ -f "$ini" ] && cp "$ini" "$game/"
-sim_run "$game" --preview preview --shots shots --trace trace.jsonl | sed -n 's/^host_sim: message box /preview: message box /p'
-[ -f "$game/shots/preview.png" ] || { echo "preview: the simulator drew nothing" >&2; exit 1; }
+if [ -f "$ini" ]; then cp "$ini" "$game/"; fi
+sim_run "$game" --preview "$config" preview.png | sed -n 's/^host_sim: message box /preview: message box /p'
+[ -f "$game/preview.png" ] || { echo "preview: the simulator drew nothing" >&2; exit 1; }
 mkdir -p "$(dirname "$out")"
-cp "$game/shots/preview.png" "$out"
+cp "$game/preview.png" "$out"
 echo "preview: $out"

@@ -4,7 +4,7 @@
 // covers the game's fixed addresses:
 //
 //   host_shell.exe host_sim.dll [--variant one|zero|neither] [--fallback-game-pointer]
-//                  [--script FILE] [--trace FILE] [--shots FOLDER] [--preview OUT.png]
+//                  [--script FILE] [--trace FILE] [--shots FOLDER] [--preview CFG OUT.png]
 //                  [--measure FRAMES] [--width W] [--height H] [--keep-plugin-at-exit]
 //
 // The working folder is the game's: Plugins\MorvelPlugin.dll and the
@@ -36,6 +36,7 @@ struct Options {
     std::string script;
     std::string trace;
     std::string shots = ".";
+    std::string previewConfig;
     std::string preview;
     int measureFrames = 0;
     int width = 0;
@@ -82,7 +83,7 @@ bool ParseOptions(const char* arguments, Options& o) {
         } else if (w[i] == "--script" && value(o.script)) {
         } else if (w[i] == "--trace" && value(o.trace)) {
         } else if (w[i] == "--shots" && value(o.shots)) {
-        } else if (w[i] == "--preview" && value(o.preview)) {
+        } else if (w[i] == "--preview" && value(o.previewConfig) && value(o.preview)) {
         } else if (w[i] == "--measure" && value(v)) {
             o.measureFrames = std::atoi(v.c_str());
         } else if (w[i] == "--width" && value(v)) {
@@ -189,6 +190,16 @@ int Measure(int frames) {
     return 0;
 }
 
+bool PutPreviewConfig(const std::string& config) {
+    const char* target = "Plugins\\MorvelPlugin.cfg";
+    char from[MAX_PATH] = {}, to[MAX_PATH] = {};
+    GetFullPathNameA(config.c_str(), sizeof from, from, nullptr);
+    GetFullPathNameA(target, sizeof to, to, nullptr);
+    if (lstrcmpiA(from, to) == 0) return true;
+    CreateDirectoryA("Plugins", nullptr);
+    return CopyFileA(config.c_str(), target, FALSE) != 0;
+}
+
 // The panel of the configuration in the working folder, at full scale.
 const char* const kPreviewScript =
     "state 2\n"
@@ -217,6 +228,11 @@ extern "C" __declspec(dllexport) int __cdecl HostMain(char* base, unsigned size,
     session.shotFolder = options.shots;
     StartSession(session);
 
+    // A preview shows the given configuration: it becomes the plugin's file.
+    if (!options.preview.empty() && !PutPreviewConfig(options.previewConfig)) {
+        std::fprintf(stderr, "host_sim: cannot use %s as the configuration\n", options.previewConfig.c_str());
+        return 2;
+    }
     // The game imports d3d9.dll, so it is there before any plugin is loaded.
     LoadLibraryA("d3d9.dll");
     RecordPristineEntries();

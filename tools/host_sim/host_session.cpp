@@ -102,7 +102,11 @@ void SaveScreenshot() {
     int width = 0, height = 0;
     RECT crop = {0, 0, ScreenWidth(), ScreenHeight()};
     bool diagram = !session.pendingDiagram.empty();
-    std::string path = diagram ? session.pendingDiagram : session.options.shotFolder + "/" + session.pendingShot + ".png";
+    // A name with the extension is a path of its own.
+    const std::string& shot = session.pendingShot;
+    bool named = shot.size() > 4 && shot.compare(shot.size() - 4, 4, ".png") == 0;
+    std::string path = diagram ? session.pendingDiagram
+                               : named ? shot : session.options.shotFolder + "/" + shot + ".png";
     if (diagram) crop = DiagramCrop();
     bool ok = CaptureBackBuffer(rgb, width, height);
     if (ok && (crop.left > 0 || crop.top > 0 || crop.right < width || crop.bottom < height)) {

@@ -20,7 +20,7 @@
 //   replay                 play the last stage back from its start (replay state)
 //   notice VALUE           OnHostNotice(VALUE)
 //   report A B C           OnHostReport(A, B, C)
-//   shot NAME              save the next frame as SHOTS/NAME.png
+//   shot NAME              save the next frame as SHOTS/NAME.png (a NAME ending in .png is a path)
 //   diagram FILE           mark the panel's dimensions on the next frame and save it, cropped, as FILE
 //   sleep MS               run frames for MS milliseconds of real time
 //   mark TEXT              a marker in the trace
