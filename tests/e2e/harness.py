@@ -226,8 +226,12 @@ class Scenario:
             shutil.rmtree(own_prefix, ignore_errors=True)
         check(os.path.exists(self.path("trace.jsonl")), "the simulator wrote no trace")
         trace = Trace(self.path("trace.jsonl"))
-        check(done.returncode == 0, f"the simulator ended with {done.returncode}")
-        check(trace.of("end"), "the simulator did not reach its end")
+        check(trace.of("end"), f"the simulator did not reach its end (exit code {done.returncode})")
+        # Wine now and then ends a process that has already returned from its
+        # work with SIGKILL (137) while it stops the process's other threads;
+        # after a complete run that is no fault of the program's.
+        check(done.returncode in (0, 137), f"the simulator ended with {done.returncode}")
+        check(trace.of("end")[0]["result"] == 0, "the simulator's script failed")
         return trace
 
     def image(self, name):

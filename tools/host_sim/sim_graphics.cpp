@@ -49,7 +49,7 @@ void CreateHostFonts() {
     const struct {
         int height;
         UINT weight;
-    } styles[4] = {{17, FW_NORMAL}, {22, FW_BOLD}, {44, FW_HEAVY}, {13, FW_NORMAL}};
+    } styles[4] = {{17, FW_NORMAL}, {19, FW_BOLD}, {44, FW_HEAVY}, {13, FW_NORMAL}};
     for (int i = 0; i < 4; ++i) {
         create(device, styles[i].height, 0, styles[i].weight, 1, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial", &fonts[i]);

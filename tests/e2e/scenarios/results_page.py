@@ -21,7 +21,7 @@ def result_time(seconds):
 
 
 SCRIPT = """stage
-race 14
+race 9
 finish
 frames 2
 mark finished
