@@ -232,6 +232,10 @@ class Scenario:
         # after a complete run that is no fault of the program's.
         check(done.returncode in (0, 137), f"the simulator ended with {done.returncode}")
         check(trace.of("end")[0]["result"] == 0, "the simulator's script failed")
+        # Slots 7 to 9 of the game's table are its own: a call there means
+        # the plugin's table of the game's services is out of step.
+        stray = [e for e in trace.of("host") if e["call"] in ("Slot7", "Slot8", "Slot9")]
+        check(not stray, f"the plugin called the game's unused slots: {stray[:3]}")
         return trace
 
     def image(self, name):
