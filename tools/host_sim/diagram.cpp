@@ -42,10 +42,10 @@ void Label(float x, float y, const char* text, DWORD align) {
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
             RECT shadow = {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
-            DrawHostTextInBox(shadow, text, HostTextStyle::Small, kShadow, format);
+            DrawHostTextInBox(shadow, text, HostTextStyle::Note, kShadow, format);
         }
     }
-    DrawHostTextInBox(box, text, HostTextStyle::Small, kMark, format);
+    DrawHostTextInBox(box, text, HostTextStyle::Note, kMark, format);
 }
 
 void Arrowhead(float x, float y, float dx, float dy) {

@@ -23,7 +23,7 @@ int screenWidth = 1024;
 int screenHeight = 768;
 IDirect3D9* direct3D = nullptr;
 IDirect3DDevice9* device = nullptr;
-ID3DXFont* fonts[4] = {};
+ID3DXFont* fonts[5] = {};
 
 LRESULT CALLBACK WindowProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) return 0;  // the script decides when the host ends
@@ -49,8 +49,8 @@ void CreateHostFonts() {
     const struct {
         int height;
         UINT weight;
-    } styles[4] = {{17, FW_NORMAL}, {19, FW_BOLD}, {44, FW_HEAVY}, {13, FW_NORMAL}};
-    for (int i = 0; i < 4; ++i) {
+    } styles[5] = {{15, FW_NORMAL}, {19, FW_BOLD}, {44, FW_HEAVY}, {13, FW_NORMAL}, {17, FW_NORMAL}};
+    for (int i = 0; i < 5; ++i) {
         create(device, styles[i].height, 0, styles[i].weight, 1, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial", &fonts[i]);
     }

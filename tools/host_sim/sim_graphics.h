@@ -27,7 +27,7 @@ void FillGradient(float x, float y, float width, float height, D3DCOLOR top, D3D
 void FillQuad(const float corners[8], D3DCOLOR colour);
 void DrawFrameOutline(float x, float y, float width, float height, float thickness, D3DCOLOR colour);
 
-enum class HostTextStyle { Small = 0, Large = 1, Title = 2, Tiny = 3 };
+enum class HostTextStyle { Small = 0, Large = 1, Title = 2, Tiny = 3, Note = 4 };
 void DrawHostText(float x, float y, const char* text, HostTextStyle style, D3DCOLOR colour);
 void DrawHostTextInBox(const RECT& box, const char* text, HostTextStyle style, D3DCOLOR colour, DWORD format);
 
