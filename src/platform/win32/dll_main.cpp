@@ -4,7 +4,13 @@
 
 #include "plugin/export.h"
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_DETACH) TeardownPlugin();
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+    // Unloaded while the game goes on (FreeLibrary): the patched entries must
+    // lead back into the game's own code, and the drawing objects go with
+    // the library. When the whole process ends (reserved is not null), its
+    // other threads are already gone, Direct3D's own among them: releasing
+    // objects then can wait forever, and the patched code dies with the
+    // process anyway.
+    if (reason == DLL_PROCESS_DETACH && reserved == nullptr) TeardownPlugin();
     return TRUE;
 }
