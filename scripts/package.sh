@@ -23,7 +23,8 @@ sim_run "$game" --script "$sim_root/tools/host_sim/diagram_panel.txt" --width 12
   sed -n 's/^host_sim: /package: /p'
 [ -f "$game/Morvel.png" ] || { echo "package: the diagram was not drawn" >&2; exit 1; }
 
-cp "$sim_bin/MorvelPlugin.dll" "$stage/Plugins/"
+# Players get the DLL without its debugging information.
+i686-w64-mingw32-strip -o "$stage/Plugins/MorvelPlugin.dll" "$sim_bin/MorvelPlugin.dll"
 cp "$game/Morvel.png" "$stage/Plugins/Morvel.png"
 cp "$sim_root/docs/PLAYER_README.txt" "$stage/MorvelPlugin_README.txt"
 (cd "$stage" && zip -q -X -r "$out/MorvelPlugin.zip" MorvelPlugin_README.txt Plugins)
