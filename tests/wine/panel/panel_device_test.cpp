@@ -13,6 +13,7 @@
 #include "panel/drawing.h"
 #include "panel/layout.h"
 #include "panel/panel_state.h"
+#include "telemetry/host_variant.h"
 #include "telemetry/sampling.h"
 #include "unit/panel/default_settings.h"
 #include "wine/support/message_capture.h"
@@ -25,6 +26,16 @@ constexpr UINT kHeight = 480;
 HWND window = nullptr;
 IDirect3D9* direct3d = nullptr;
 IDirect3DDevice9* device = nullptr;
+
+// A game whose objects hold only zeros, so that the frame's sampling reads
+// this program's own memory and never whatever happens to lie at the game's
+// fixed addresses here.
+alignas(4) uint8_t gameObject[0x800];
+alignas(4) uint8_t stageObject[0x20];
+alignas(4) uint8_t physicsObject[0x10600];
+alignas(4) uint8_t carInfoObject[0x200];
+
+uint32_t HostAddress(const void* object) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object)); }
 
 ID3DXLine* AsLine(GraphicsLine* line) { return reinterpret_cast<ID3DXLine*>(line); }
 ID3DXFont* AsFont(GraphicsFont* font) { return reinterpret_cast<ID3DXFont*>(font); }
@@ -69,6 +80,8 @@ protected:
         UseDefaultSettings();
         TestMode = 0;
         telemetry = {};
+        hostPointers = {HostAddress(gameObject), HostAddress(stageObject), HostAddress(physicsObject),
+                        HostAddress(carInfoObject)};
     }
 
     void TearDown() override {
