@@ -11,6 +11,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -211,8 +212,7 @@ class Scenario:
         for attempt in range(2):
             if os.path.exists(self.path("trace.jsonl")):
                 os.remove(self.path("trace.jsonl"))
-            done = subprocess.run(command, cwd=self.work, env=env, capture_output=True, text=True,
-                                  errors="replace", timeout=240)
+            done = run_bounded(command, cwd=self.work, env=env)
             sys.stdout.write(done.stderr[-4000:])
             # A virtual display that could not be had is the machine's fault,
             # not the plugin's: try once more.
@@ -240,6 +240,21 @@ class Scenario:
 
     def image(self, name):
         return Png(self.path(os.path.join("shots", name + ".png")))
+
+
+def run_bounded(command, cwd, env, seconds=240):
+    """Runs a command in a process group of its own; one that outlives its
+    time is ended with everything it started (the X server, Wine's programs),
+    so that it cannot go on taking the machine from the scenarios after it."""
+    process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               text=True, errors="replace", start_new_session=True)
+    try:
+        stdout, stderr = process.communicate(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        stdout, stderr = process.communicate()
+        stderr += f"\ne2e: the simulator did not end within {seconds} s\n"
+    return subprocess.CompletedProcess(command, process.returncode, stdout, stderr)
 
 
 def load_scenario(name):

@@ -19,7 +19,7 @@ foreach(scenario ${MORVEL_E2E_SCENARIOS})
     add_test(NAME e2e.${name}.${variant}
       COMMAND ${MORVEL_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/harness.py
               ${name} ${variant} ${MORVEL_CROSS_DIR}/bin ${work} ${MORVEL_WINE_RUN})
-    set_tests_properties(e2e.${name}.${variant} PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 300)
+    set_tests_properties(e2e.${name}.${variant} PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 600)
   endforeach()
 endforeach()
 
