@@ -41,59 +41,46 @@ int32_t FindEndMark(const uint8_t* trampoline) {
     return -1;
 }
 
+// The bytes each patch kind writes: its opcodes, a 32-bit word (the hook's
+// address, or the jump's offset counted from the end of the patch), and what
+// follows the word.
+struct PatchShape {
+    uint8_t lead[3];
+    uint8_t leadLength;
+    bool absolute;
+    uint8_t tail;
+    uint8_t tailLength;
+};
+
+constexpr PatchShape PatchShapes[] = {
+    /* 0 */ {{NearJump}, 1, false, 0, 0},           // jmp rel32
+    /* 1 */ {{0x68}, 1, true, 0xC3, 1},             // push imm32; ret
+    /* 2 */ {{Nop, NearJump}, 2, false, 0, 0},      // nop; jmp rel32
+    /* 3 */ {{Nop, Nop, NearJump}, 3, false, 0, 0}, // nop; nop; jmp rel32
+    /* 4 */ {{0xF9, 0x0F, 0x82}, 3, false, 0, 0},   // stc; jc rel32
+    /* 5 */ {{0xF8, 0x0F, 0x83}, 3, false, 0, 0},   // clc; jnc rel32
+};
+
+const PatchShape* ShapeOf(PatchKind kind) {
+    if (kind < 0 || static_cast<size_t>(kind) >= sizeof PatchShapes / sizeof PatchShapes[0]) return nullptr;
+    return &PatchShapes[kind];
+}
+
 }  // namespace
 
 uint32_t PatchLength(PatchKind kind) {
-    switch (kind) {
-    case PatchNearJump: return 5;
-    case PatchPushReturn: return 6;
-    case PatchNopNearJump: return 6;
-    case PatchTwoNopsNearJump: return 7;
-    case PatchCarrySetJump: return 7;
-    case PatchCarryClearJump: return 7;
-    }
-    return 0;
+    const PatchShape* shape = ShapeOf(kind);
+    return shape ? shape->leadLength + 4u + shape->tailLength : 0;
 }
 
 bool ComposePatch(PatchKind kind, uint32_t entry, uint32_t hook, uint32_t windowSize, uint8_t* window) {
+    const PatchShape* shape = ShapeOf(kind);
     uint32_t length = PatchLength(kind);
-    if (length == 0 || windowSize < length) return false;
+    if (shape == nullptr || windowSize < length) return false;
+    std::memcpy(window, shape->lead, shape->leadLength);
     // Every relative jump ends at entry + length, the offset counts from there.
-    uint32_t relative = hook - entry - length;
-    switch (kind) {
-    case PatchNearJump:
-        window[0] = NearJump;
-        PutWord(window + 1, relative);
-        break;
-    case PatchPushReturn:
-        window[0] = 0x68;
-        PutWord(window + 1, hook);
-        window[5] = 0xC3;
-        break;
-    case PatchNopNearJump:
-        window[0] = Nop;
-        window[1] = NearJump;
-        PutWord(window + 2, relative);
-        break;
-    case PatchTwoNopsNearJump:
-        window[0] = Nop;
-        window[1] = Nop;
-        window[2] = NearJump;
-        PutWord(window + 3, relative);
-        break;
-    case PatchCarrySetJump:
-        window[0] = 0xF9;
-        window[1] = 0x0F;
-        window[2] = 0x82;
-        PutWord(window + 3, relative);
-        break;
-    case PatchCarryClearJump:
-        window[0] = 0xF8;
-        window[1] = 0x0F;
-        window[2] = 0x83;
-        PutWord(window + 3, relative);
-        break;
-    }
+    PutWord(window + shape->leadLength, shape->absolute ? hook : hook - entry - length);
+    if (shape->tailLength) window[shape->leadLength + 4] = shape->tail;
     std::memset(window + length, Nop, windowSize - length);
     return true;
 }
