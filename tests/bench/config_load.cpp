@@ -15,15 +15,9 @@
 #include "config/line_writer.h"
 #include "config/param_table.h"
 #include "support/system_double.h"
+#include "support/file_bytes.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Files {
     std::string directory;
@@ -35,7 +29,7 @@ struct Files {
         if (mkdtemp(pattern.data()) == nullptr) abort();
         directory = pattern;
         defaultFile = directory + "/default.cfg";
-        std::ofstream(defaultFile, std::ios::binary) << ReadAll(MORVEL_TEST_DATA "/config/default_768.cfg");
+        std::ofstream(defaultFile, std::ios::binary) << ReadFileBytes(MORVEL_TEST_DATA "/config/default_768.cfg");
     }
     ~Files() { std::filesystem::remove_all(directory); }
 
@@ -44,7 +38,7 @@ struct Files {
     std::string WithLines(int64_t count) {
         std::string path = directory + "/lines_" + std::to_string(count) + ".cfg";
         if (std::filesystem::exists(path)) return path;
-        std::string lines = ReadAll(defaultFile);
+        std::string lines = ReadFileBytes(defaultFile);
         std::ofstream out(path, std::ios::binary);
         int64_t written = 0;
         while (written < count) {

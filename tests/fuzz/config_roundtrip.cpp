@@ -25,6 +25,7 @@
 #include "config/line_writer.h"
 #include "config/param_table.h"
 #include "support/system_double.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -49,13 +50,6 @@ bool SetUpOnce() {
 void Fail(const char* what, size_t line) {
     std::fprintf(stderr, "config round trip: %s at line %zu\n", what, line);
     abort();
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The file's lines as the reader sees them: split at line feeds, a last line
@@ -118,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (SaveConfigFile(outputPath.c_str(), ParamTable) != 0) Fail("save failed", 0);
 
     std::vector<std::string> before = LinesOf(input);
-    std::string saved = ReadAll(outputPath);
+    std::string saved = ReadFileBytes(outputPath);
     if (!saved.empty() && saved.back() != '\n') Fail("last line without line feed", 0);
     std::vector<std::string> after = LinesOf(saved);
     if (saved.find('\0') != std::string::npos) Fail("NUL byte written", 0);

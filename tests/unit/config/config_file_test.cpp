@@ -27,7 +27,7 @@ std::string LineOf(const std::string& text, const std::string& start) {
 
 TEST_F(ConfigFile, StartUpWithoutAFileCreatesTheTemplateSilently) {
     ASSERT_EQ(LoadOrCreateConfig(), 0);
-    EXPECT_EQ(ReadFile(kCfg), Golden("default_768.cfg"));
+    EXPECT_EQ(ReadFileBytes(kCfg), Golden("default_768.cfg"));
     EXPECT_TRUE(system_double::shownBoxes.empty());
     EXPECT_EQ(system_double::profilePaths, std::vector<std::string>{"C:\\Game\\Tarnwick.ini"});
     EXPECT_EQ(lineStore.rows, ParamTable);
@@ -38,13 +38,13 @@ TEST_F(ConfigFile, StartUpWithoutAFileCreatesTheTemplateSilently) {
 
 TEST_F(ConfigFile, TheCreatedFileReadsBackUnchanged) {
     ASSERT_EQ(LoadOrCreateConfig(), 0);
-    const std::string created = ReadFile(kCfg);
+    const std::string created = ReadFileBytes(kCfg);
     ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
     EXPECT_TRUE(system_double::shownBoxes.empty());
     EXPECT_EQ(settings.PluginEnable, 1);
     EXPECT_EQ(settings.MaxBoostPressure, 150000.0f);
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
-    EXPECT_EQ(ReadFile(kCfg), created);
+    EXPECT_EQ(ReadFileBytes(kCfg), created);
 }
 
 TEST_F(ConfigFile, StartUpResetsTheHostStateAndAMenuLoadDoesNot) {
@@ -85,7 +85,7 @@ TEST_F(ConfigFile, TheScreenHeightGivesTheDefaultScaleAndHeight) {
         ASSERT_EQ(LoadOrCreateConfig(), 0);
         EXPECT_EQ(settings.MorvelScale, c.scale);
         EXPECT_EQ(settings.MorvelLayoutY, c.layoutY);
-        std::string file = ReadFile(kCfg);
+        std::string file = ReadFileBytes(kCfg);
         EXPECT_EQ(LineOf(file, "    MorvelScale").substr(0, std::strlen(c.scaleLine)), c.scaleLine);
         EXPECT_EQ(LineOf(file, "    MorvelLayoutY").substr(0, std::strlen(c.layoutLine)), c.layoutLine);
         TearDown();
@@ -94,7 +94,7 @@ TEST_F(ConfigFile, TheScreenHeightGivesTheDefaultScaleAndHeight) {
 
 TEST_F(ConfigFile, AFileThatSetsTheScaleKeepsTheDerivedHeight) {
     system_double::profileYRes = 1080;
-    WriteFile(kCfg, "[Dimension]\n    MorvelScale         = 2.0\n");
+    WriteFileBytes(kCfg, "[Dimension]\n    MorvelScale         = 2.0\n");
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     EXPECT_EQ(settings.MorvelScale, 2.0f);
     EXPECT_EQ(settings.MorvelLayoutY, 815.625f);
@@ -118,7 +118,7 @@ TEST_F(ConfigFile, ACurrentDirectoryTooLongForThePathFallsBackTo768) {
 }
 
 TEST_F(ConfigFile, AHandEditedFileSurvivesLoadAndSave) {
-    WriteFile(kCfg, Golden("handedit.cfg"));
+    WriteFileBytes(kCfg, Golden("handedit.cfg"));
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     EXPECT_EQ(system_double::shownBoxes,
               Errors({"Parameter \"PluginEnable\" is not found.", "Parameter \"UnknownKey\" is not found.",
@@ -137,14 +137,14 @@ TEST_F(ConfigFile, AHandEditedFileSurvivesLoadAndSave) {
 
     settings.MorvelLayoutX = 42.5f;  // as the menu moves the panel
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
-    EXPECT_EQ(ReadFile(kCfg), Golden("handedit_saved.cfg"));
+    EXPECT_EQ(ReadFileBytes(kCfg), Golden("handedit_saved.cfg"));
     // The table's own texts are untouched but for the values.
     EXPECT_STREQ(Row("Misc", "PluginEnable").indent, "    ");
     EXPECT_STREQ(Row("Misc", "PluginEnable").name, "PluginEnable        ");
 }
 
 TEST_F(ConfigFile, ALoadUndoesMenuChangesOnlyForLinesInTheFile) {
-    WriteFile(kCfg, "[Dimension]\n    MorvelLayoutX       = 30.0\n");
+    WriteFileBytes(kCfg, "[Dimension]\n    MorvelLayoutX       = 30.0\n");
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     settings.MorvelLayoutX = 99.0f;
     settings.MorvelLayoutY = 77.0f;
@@ -154,7 +154,7 @@ TEST_F(ConfigFile, ALoadUndoesMenuChangesOnlyForLinesInTheFile) {
 }
 
 TEST_F(ConfigFile, ALoadOfADeletedFileFailsAndChangesNothing) {
-    WriteFile(kCfg, "[Misc]\n    FontHeight          = 20\n");
+    WriteFileBytes(kCfg, "[Misc]\n    FontHeight          = 20\n");
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     std::filesystem::remove(kCfg);
     settings.FontHeight = 30;
@@ -163,17 +163,17 @@ TEST_F(ConfigFile, ALoadOfADeletedFileFailsAndChangesNothing) {
     EXPECT_TRUE(system_double::shownBoxes.empty());
     // The store of the last good load is still there to be saved.
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
-    EXPECT_EQ(ReadFile(kCfg), "[Misc]\n    FontHeight          = 30\n");
+    EXPECT_EQ(ReadFileBytes(kCfg), "[Misc]\n    FontHeight          = 30\n");
 }
 
 TEST_F(ConfigFile, AnEmptyFileAppliesNothingAndSavesEmpty) {
     system_double::profileYRes = 1080;
-    WriteFile(kCfg, "");
+    WriteFileBytes(kCfg, "");
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     EXPECT_EQ(settings.FontHeight, 17);
     EXPECT_EQ(settings.MorvelLayoutY, 815.625f);
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
-    EXPECT_EQ(ReadFile(kCfg), "");
+    EXPECT_EQ(ReadFileBytes(kCfg), "");
 }
 
 TEST_F(ConfigFile, AReloadReadsIntoAFreshStoreNeverIntoTheTable) {
@@ -183,7 +183,7 @@ TEST_F(ConfigFile, AReloadReadsIntoAFreshStoreNeverIntoTheTable) {
     std::string reordered = "[Color]\n    Font                = 0xFF00FF00\n";
     for (int i = 0; i < 150; ++i) reordered += "; padding line " + std::to_string(i) + "\n";
     reordered += "[Misc]\n    FontHeight          = 21\n";
-    WriteFile(kCfg, reordered);
+    WriteFileBytes(kCfg, reordered);
     ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
     EXPECT_EQ(settings.Font, 0xFF00FF00u);
     EXPECT_EQ(settings.FontHeight, 21);
@@ -193,27 +193,27 @@ TEST_F(ConfigFile, AReloadReadsIntoAFreshStoreNeverIntoTheTable) {
                  "           ; It is considered that preferable \"FontHeight\" is around [14, 21] (14 <= FontHeight <= "
                  "21). (*2)");
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
-    EXPECT_EQ(ReadFile(kCfg), reordered);
+    EXPECT_EQ(ReadFileBytes(kCfg), reordered);
 }
 
 TEST_F(ConfigFile, AFailedSaveLeavesTheFileAsItWas) {
     ASSERT_EQ(LoadOrCreateConfig(), 0);
-    const std::string before = ReadFile(kCfg);
+    const std::string before = ReadFileBytes(kCfg);
 
     settings.VisibleInReplays = 2;  // cannot be written
     EXPECT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), E_FAIL);
-    EXPECT_EQ(ReadFile(kCfg), before);
+    EXPECT_EQ(ReadFileBytes(kCfg), before);
     EXPECT_FALSE(FileExists(kCfg + ".tmp"));
 
     settings.VisibleInReplays = 0;
     system_double::replaceSucceeds = false;  // written, but not put in place
     EXPECT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), E_FAIL);
-    EXPECT_EQ(ReadFile(kCfg), before);
+    EXPECT_EQ(ReadFileBytes(kCfg), before);
     EXPECT_FALSE(FileExists(kCfg + ".tmp"));
 
     system_double::replaceSucceeds = true;
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
-    EXPECT_NE(ReadFile(kCfg).find("    VisibleInReplays    = false"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(kCfg).find("    VisibleInReplays    = false"), std::string::npos);
 }
 
 TEST_F(ConfigFile, StartUpFailures) {

@@ -4,8 +4,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "config/line_reader.h"
 #include "config/line_store.h"
@@ -54,24 +52,12 @@ ParamEntry& Row(const char* section, const char* key) {
     return ParamTable[kParamTableRows - 1];
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
 
 std::string Golden(const char* name) {
     std::string path = std::string(MORVEL_TEST_DATA) + "/config/" + name;
     EXPECT_TRUE(FileExists(path)) << path;
-    return ReadFile(path);
+    return ReadFileBytes(path);
 }
 
 std::vector<ShownBox> Errors(const std::vector<std::string>& texts) {

@@ -9,6 +9,7 @@
 
 #include "config/param_entry.h"
 #include "support/system_double.h"
+#include "support/file_bytes.h"
 
 class ConfigTest : public testing::Test {
 protected:
@@ -22,8 +23,6 @@ protected:
 // The table row of a parameter; fails the test when there is none.
 ParamEntry& Row(const char* section, const char* key);
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 std::string Golden(const char* name);
 

@@ -19,14 +19,14 @@ class Reader : public ConfigTest {};
 
 // Loads the text as the configuration file, then saves it again.
 std::string LoadAndSave(const std::string& text) {
-    WriteFile(kCfg, text);
+    WriteFileBytes(kCfg, text);
     EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
     EXPECT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
-    return ReadFile(kCfg);
+    return ReadFileBytes(kCfg);
 }
 
 TEST_F(Reader, MessagesComeInLineOrderAndReadingGoesOn) {
-    WriteFile(kCfg,
+    WriteFileBytes(kCfg,
               "[Misc]\n"
               "    PluginEnable = false\n"            // one blank after the name: matches no row
               "    FontHeight          = 12.0\n"      // rejected: two boxes
@@ -46,7 +46,7 @@ TEST_F(Reader, MessagesComeInLineOrderAndReadingGoesOn) {
 }
 
 TEST_F(Reader, TextFromTheFileIsNeverAFormat) {
-    WriteFile(kCfg, "[Misc]\n%s%n%x = %s\n    FontHeight          = %n\n");
+    WriteFileBytes(kCfg, "[Misc]\n%s%n%x = %s\n    FontHeight          = %n\n");
     ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
     EXPECT_EQ(system_double::shownBoxes,
               Errors({"Parameter \"%s%n%x\" is not found.",
@@ -55,7 +55,7 @@ TEST_F(Reader, TextFromTheFileIsNeverAFormat) {
 }
 
 TEST_F(Reader, AFileWithoutHeadersAppliesNothing) {
-    WriteFile(kCfg, "    PluginEnable        = false\n    FontHeight          = 20\n");
+    WriteFileBytes(kCfg, "    PluginEnable        = false\n    FontHeight          = 20\n");
     ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
     EXPECT_EQ(system_double::shownBoxes,
               Errors({"Parameter \"PluginEnable\" is not found.", "Parameter \"FontHeight\" is not found."}));
@@ -64,9 +64,9 @@ TEST_F(Reader, AFileWithoutHeadersAppliesNothing) {
 
     // Not on a later load either, after a pass that ended in a section.
     system_double::Reset();
-    WriteFile(kCfg, "[Misc]\n");
+    WriteFileBytes(kCfg, "[Misc]\n");
     ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
-    WriteFile(kCfg, "    FontHeight          = 20\n");
+    WriteFileBytes(kCfg, "    FontHeight          = 20\n");
     ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
     EXPECT_EQ(settings.FontHeight, 17);
 }
@@ -191,7 +191,7 @@ TEST_F(Reader, PrepareLineStoreCountsLinesOrMakesTheTableTheStore) {
     EXPECT_EQ(lineStore.rows, ParamTable);
     EXPECT_EQ(lineStore.capacity, 0);
 
-    WriteFile(kCfg, "a\n\nb\n" + std::string(3000, 'c') + "\nlast");
+    WriteFileBytes(kCfg, "a\n\nb\n" + std::string(3000, 'c') + "\nlast");
     ASSERT_EQ(PrepareLineStore(kCfg.c_str(), ParamTable), 0);
     ASSERT_EQ(lineStore.capacity, 6);
     EXPECT_EQ(lineStore.rows[5].kind, ParamKind::END);

@@ -21,17 +21,11 @@
 #include "support/graphics_double.h"
 #include "support/system_double.h"
 #include "unit/plugin/plugin_fixture.h"
+#include "support/file_bytes.h"
 
 namespace {
 
 constexpr int32_t kScale = 4, kLayoutX = 5, kLayoutY = 6, kStep = 7, kSave = 8, kLoad = 9;
-
-std::string ReadAll(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The value of the line that sets key, as a number.
 double ConfigNumber(const std::string& config, const std::string& key) {
@@ -94,7 +88,7 @@ TEST_F(MenuWithConfig, SaveWritesTheMenuChangesAndLoadUndoesUnsavedOnes) {
     ASSERT_EQ(settings.MorvelLayoutX, 40.0f);
     plugin.cursor = kSave;
     Select();
-    EXPECT_EQ(ConfigNumber(ReadAll("Plugins/MorvelPlugin.cfg"), "MorvelLayoutX"), 40.0);
+    EXPECT_EQ(ConfigNumber(ReadFileBytes("Plugins/MorvelPlugin.cfg"), "MorvelLayoutX"), 40.0);
 
     plugin.cursor = kLayoutX;
     Right();

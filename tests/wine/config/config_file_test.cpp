@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,24 +17,13 @@
 #include "config/settings.h"
 #include "platform/result.h"
 #include "wine/support/message_capture.h"
+#include "support/file_bytes.h"
 
 namespace {
 
 const char* const kCfg = "./Plugins/MorvelPlugin.cfg";
 const char* const kTemporary = "./Plugins/MorvelPlugin.cfg.tmp";
 const std::vector<ParamEntry> kPristineTable(ParamTable, ParamTable + kParamTableRows);
-
-std::string ReadAll(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const char* path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
@@ -54,7 +41,7 @@ std::string WithCrLf(const std::string& text) {
 std::string Golden(const char* name) {
     std::string source = __FILE__;
     std::string path = "Z:" + source.substr(0, source.rfind("/tests/")) + "/tests/data/config/" + name;
-    std::string text = ReadAll(path.c_str());
+    std::string text = ReadFileBytes(path.c_str());
     EXPECT_FALSE(text.empty()) << path;
     return text;
 }
@@ -78,7 +65,7 @@ TEST_F(WineConfigTest, TheCreatedFileIsTheTemplateWithCrLfLineEnds) {
     MessageBoxCapture capture;
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     EXPECT_TRUE(capture.boxes().empty());
-    const std::string created = ReadAll(kCfg);
+    const std::string created = ReadFileBytes(kCfg);
     EXPECT_EQ(created, WithCrLf(Golden("default_768.cfg")));
     EXPECT_FALSE(Exists(kTemporary));
 
@@ -86,23 +73,23 @@ TEST_F(WineConfigTest, TheCreatedFileIsTheTemplateWithCrLfLineEnds) {
     ASSERT_EQ(LoadConfigFile(kCfg, ParamTable), 0);
     EXPECT_EQ(settings.MorvelLayoutY, 580.0f);
     ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), 0);
-    EXPECT_EQ(ReadAll(kCfg), created);
+    EXPECT_EQ(ReadFileBytes(kCfg), created);
     EXPECT_TRUE(capture.boxes().empty());
 }
 
 TEST_F(WineConfigTest, TheScreenHeightComesFromTarnwickIni) {
-    WriteAll("Tarnwick.ini", "[Settings]\r\nYRes=1080\r\n");
+    WriteFileBytes("Tarnwick.ini", "[Settings]\r\nYRes=1080\r\n");
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     EXPECT_EQ(settings.MorvelScale, 1.40625f);
     EXPECT_EQ(settings.MorvelLayoutY, 815.625f);
-    const std::string created = ReadAll(kCfg);
+    const std::string created = ReadFileBytes(kCfg);
     EXPECT_NE(created.find("    MorvelScale         = 1.40625          ; Morvel is scaled by \"MorvelScale\".\r\n"),
               std::string::npos);
     EXPECT_NE(created.find("    MorvelLayoutY       = 815.625        ; If"), std::string::npos);
 }
 
 TEST_F(WineConfigTest, AHandEditedFileWithCrLfSurvivesLoadAndSave) {
-    WriteAll(kCfg, WithCrLf(Golden("handedit.cfg")));
+    WriteFileBytes(kCfg, WithCrLf(Golden("handedit.cfg")));
     MessageBoxCapture capture;
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     ASSERT_EQ(capture.boxes().size(), 8u);
@@ -112,15 +99,15 @@ TEST_F(WineConfigTest, AHandEditedFileWithCrLfSurvivesLoadAndSave) {
     EXPECT_EQ(capture.boxes()[6], (CapturedBox{notApplied, "Error"}));
     settings.MorvelLayoutX = 42.5f;
     ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), 0);
-    EXPECT_EQ(ReadAll(kCfg), WithCrLf(Golden("handedit_saved.cfg")));
+    EXPECT_EQ(ReadFileBytes(kCfg), WithCrLf(Golden("handedit_saved.cfg")));
 }
 
 TEST_F(WineConfigTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     ASSERT_EQ(LoadOrCreateConfig(), 0);
-    const std::string before = ReadAll(kCfg);
+    const std::string before = ReadFileBytes(kCfg);
     settings.VisibleInRaces = 2;
     EXPECT_EQ(SaveConfigFile(kCfg, ParamTable), E_FAIL);
-    EXPECT_EQ(ReadAll(kCfg), before);
+    EXPECT_EQ(ReadFileBytes(kCfg), before);
     EXPECT_FALSE(Exists(kTemporary));
 
     // A file held open without sharing cannot be replaced; it stays whole.
@@ -129,7 +116,7 @@ TEST_F(WineConfigTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_EQ(SaveConfigFile(kCfg, ParamTable), E_FAIL);
     CloseHandle(held);
-    EXPECT_EQ(ReadAll(kCfg), before);
+    EXPECT_EQ(ReadFileBytes(kCfg), before);
     EXPECT_FALSE(Exists(kTemporary));
 }
 

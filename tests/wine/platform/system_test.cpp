@@ -4,26 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/system.h"
 #include "wine/support/message_capture.h"
+#include "support/file_bytes.h"
 
 namespace {
-
-std::string ReadAll(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const char* path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 TEST(MessageBox, ShowsTextAndTitleWithOneButton) {
     MessageBoxCapture capture;
@@ -49,17 +36,17 @@ TEST(ProfileInt, ReadsTheKeyOrGivesTheDefault) {
     char directory[512];
     ASSERT_GT(CurrentDirectory(directory, sizeof directory), 0u);
     std::string path = std::string(directory) + "\\profile-test.ini";
-    WriteAll("profile-test.ini", "[Settings]\r\nYRes=1080\r\n");
+    WriteFileBytes("profile-test.ini", "[Settings]\r\nYRes=1080\r\n");
     EXPECT_EQ(ProfileInt("Settings", "YRes", 768, path.c_str()), 1080);
     EXPECT_EQ(ProfileInt("Settings", "XRes", 768, path.c_str()), 768);
     EXPECT_EQ(ProfileInt("Settings", "YRes", 768, (path + ".missing").c_str()), 768);
 }
 
 TEST(ReplaceFileWith, ReplacesAnExistingFile) {
-    WriteAll("replace-target.txt", "old");
-    WriteAll("replace-source.txt", "new");
+    WriteFileBytes("replace-target.txt", "old");
+    WriteFileBytes("replace-source.txt", "new");
     ASSERT_TRUE(ReplaceFileWith("replace-source.txt", "replace-target.txt"));
-    EXPECT_EQ(ReadAll("replace-target.txt"), "new");
+    EXPECT_EQ(ReadFileBytes("replace-target.txt"), "new");
     EXPECT_EQ(GetFileAttributesA("replace-source.txt"), INVALID_FILE_ATTRIBUTES);
 }
 
