@@ -3,6 +3,8 @@
 // every frame, and the registry of the two procs that receive them.
 #include <cstdint>
 
+#include "platform/calling_convention.h"
+
 // A proc takes one pointer (the device, or the frame's context) and returns a
 // result: negative for failure.
 using HookProc = int32_t (*)(void* argument);
@@ -15,12 +17,6 @@ int32_t RemoveHooks();
 // The hooks stand in for the functions they detour, so they take exactly
 // their arguments in the platform's standard calling convention (the object
 // first for the COM method). Direct3D objects are opaque here.
-#if defined(__i386__)
-#define MORVEL_STDCALL __attribute__((stdcall))
-#else
-#define MORVEL_STDCALL
-#endif
-
 void* MORVEL_STDCALL Direct3DCreate9Hook(uint32_t sdkVersion);
 int32_t MORVEL_STDCALL CreateDeviceHook(void* direct3D, uint32_t adapter, uint32_t deviceType, void* focusWindow,
                                         uint32_t behaviorFlags, void* presentationParameters, void** deviceOut);

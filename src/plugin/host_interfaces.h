@@ -8,13 +8,7 @@
 // operation after it).
 #include <cstdint>
 
-// On 32-bit Windows the host's member-function convention; other targets
-// (the native tests) have only one convention and need no mark.
-#if defined(_WIN32) && defined(__i386__)
-#define MORVEL_THISCALL __attribute__((thiscall))
-#else
-#define MORVEL_THISCALL
-#endif
+#include "platform/calling_convention.h"
 
 // The host's game services, as the plugin calls them. No result of these
 // operations is used. Coordinates are floats in the host's menu units.
