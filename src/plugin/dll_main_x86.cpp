@@ -1,16 +1,25 @@
 // The library's entry point. Everything the plugin sets up happens inside the
 // host's call of the export; only the unload needs the entry point.
-#include <windows.h>
+#include <cstdint>
 
+#include "platform/calling_convention.h"
 #include "plugin/export.h"
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+namespace {
+
+// The reason the loader gives when it unloads the library (DLL_PROCESS_DETACH).
+constexpr uint32_t kProcessDetach = 0;
+
+}  // namespace
+
+// The loader finds it by name, with the signature of the platform's DllMain.
+extern "C" int MORVEL_STDCALL DllMain(void* instance, uint32_t reason, void* reserved) {
     // Unloaded while the game goes on (FreeLibrary): the patched entries must
     // lead back into the game's own code, and the drawing objects go with
     // the library. When the whole process ends (reserved is not null), its
     // other threads are already gone, Direct3D's own among them: releasing
     // objects then can wait forever, and the patched code dies with the
     // process anyway.
-    if (reason == DLL_PROCESS_DETACH && reserved == nullptr) TeardownPlugin();
-    return TRUE;
+    if (reason == kProcessDetach && reserved == nullptr) TeardownPlugin();
+    return 1;
 }
