@@ -8,8 +8,6 @@
 #include "config/settings.h"
 #include "platform/result.h"
 #include "platform/system.h"
-#include "telemetry/host_variant.h"
-#include "telemetry/sampling.h"
 
 namespace {
 
@@ -97,14 +95,10 @@ int32_t LoadOrCreateConfig() {
     // 4. No file: the table is the store, and is written as the template.
     if (prepared == E_ABORT) {
         int32_t saved = SaveConfigFile(kConfigPath, ParamTable);
-        ResetHostPointers();
-        ResetTelemetry();
         return Failed(saved) ? E_FAIL : 0;
     }
 
     // 5. The file, read into the settings.
     int32_t loaded = LoadConfigFile(kConfigPath, ParamTable);
-    ResetHostPointers();
-    ResetTelemetry();
     return Failed(loaded) ? E_ABORT : 0;
 }

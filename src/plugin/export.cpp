@@ -11,6 +11,7 @@
 #include "platform/system.h"
 #include "plugin/plugin.h"
 #include "telemetry/host_variant.h"
+#include "telemetry/sampling.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ void ShowError(const char* text) { ShowMessageBox(text, "Error"); }
 PluginInterface* TNW_CreatePlugin(HostGame* host) {
     // 1. Settings; a missing file is created with the defaults.
     int32_t loaded = LoadOrCreateConfig();
+    // Nothing read from the host's memory is kept from an earlier start.
+    ResetHostPointers();
+    ResetTelemetry();
     if (loaded == E_ABORT) {
         ShowError("Configuration File can not be loaded.");
         return nullptr;

@@ -12,8 +12,6 @@
 #include "config/settings.h"
 #include "config_fixture.h"
 #include "platform/result.h"
-#include "telemetry/host_variant.h"
-#include "telemetry/sampling.h"
 
 namespace {
 
@@ -45,24 +43,6 @@ TEST_F(ConfigFile, TheCreatedFileReadsBackUnchanged) {
     EXPECT_EQ(settings.MaxBoostPressure, 150000.0f);
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
     EXPECT_EQ(ReadFileBytes(kCfg), created);
-}
-
-TEST_F(ConfigFile, StartUpResetsTheHostStateAndAMenuLoadDoesNot) {
-    for (bool fileExists : {false, true}) {
-        SCOPED_TRACE(fileExists);
-        hostPointers.gameObject = 0x1234;
-        telemetry.stageTime = 5.0f;
-        ASSERT_EQ(LoadOrCreateConfig(), 0);
-        EXPECT_EQ(hostPointers.gameObject, 0u);
-        EXPECT_EQ(telemetry.stageTime, 0.0f);
-    }
-    hostPointers.gameObject = 0x1234;
-    telemetry.stageTime = 5.0f;
-    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
-    EXPECT_EQ(hostPointers.gameObject, 0x1234u);
-    EXPECT_EQ(telemetry.stageTime, 5.0f);
-    hostPointers = {};
-    telemetry = {};
 }
 
 TEST_F(ConfigFile, TheScreenHeightGivesTheDefaultScaleAndHeight) {

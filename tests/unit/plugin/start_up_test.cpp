@@ -1,0 +1,66 @@
+// Start-up inside the host's call of the export, over the platform doubles:
+// what it leaves of the host state that an earlier run left behind.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "plugin/export.h"
+#include "support/host_memory_double.h"
+#include "support/modules_double.h"
+#include "support/system_double.h"
+#include "telemetry/host_variant.h"
+#include "telemetry/sampling.h"
+#include "unit/plugin/recording_host.h"
+
+namespace {
+
+// A game folder of its own with an empty Plugins folder, and the first
+// executable's signature in the host's memory. No d3d9.dll is loaded, so the
+// plugin starts without its panel.
+class StartUp : public testing::Test {
+protected:
+    void SetUp() override {
+        system_double::Reset();
+        modules_double::Reset();
+        host_memory_double::Reset();
+        host_memory_double::PutSignature(VariantOne);
+        char pattern[] = "/tmp/morvel-start-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        ASSERT_EQ(getcwd(previous, sizeof previous), previous);
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        ASSERT_EQ(mkdir("Plugins", 0755), 0);
+    }
+
+    void TearDown() override {
+        hostPointers = {};
+        telemetry = {};
+        ASSERT_EQ(chdir(previous), 0);
+        std::filesystem::remove_all(folder);
+    }
+
+    std::string folder;
+    char previous[4096];
+    RecordingHost host;
+};
+
+TEST_F(StartUp, ForgetsTheHostPointersAndTheTelemetryWithOrWithoutAFile) {
+    for (const char* file : {"created", "read"}) {
+        SCOPED_TRACE(file);
+        hostPointers.gameObject = 0x1234;
+        telemetry.stageTime = 5.0f;
+        PluginInterface* plugin = TNW_CreatePlugin(&host);
+        ASSERT_NE(plugin, nullptr);
+        EXPECT_TRUE(system_double::shownBoxes.empty());
+        EXPECT_TRUE(std::filesystem::exists("Plugins/MorvelPlugin.cfg"));
+        EXPECT_EQ(hostPointers.gameObject, 0u);
+        EXPECT_EQ(telemetry.stageTime, 0.0f);
+        plugin->DeletingDestructor(1);
+    }
+}
+
+}  // namespace
