@@ -8,7 +8,6 @@
 #include "platform/modules.h"
 #include "platform/result.h"
 #include "platform/system.h"
-#include "telemetry/host_variant.h"
 
 namespace {
 
@@ -25,6 +24,7 @@ constexpr int RenderContextOffset = 244;
 // Everything the chain remembers, from load to unload. The Direct3D object and
 // the device are borrowed from the host: no reference is taken or released.
 struct HookState {
+    uint32_t endSceneAddress;
     void* direct3D;
     void* device;
     HookProc initProc;
@@ -59,8 +59,8 @@ bool InstallEndSceneDetour() {
     if (!hookState.device) return false;
     if (hookState.endSceneTrampoline) return true;
     // No address means the host executable was not recognised.
-    if (endSceneAddress == 0) return false;
-    hookState.endSceneTrampoline = Detour(AsAddress(endSceneAddress), CodeAddress(&EndSceneHook), PatchNearJump, 0);
+    if (hookState.endSceneAddress == 0) return false;
+    hookState.endSceneTrampoline = Detour(AsAddress(hookState.endSceneAddress), CodeAddress(&EndSceneHook), PatchNearJump, 0);
     return hookState.endSceneTrampoline != nullptr;
 }
 
@@ -84,6 +84,8 @@ int32_t RegisterRenderProc(HookProc proc) {
     hookState.renderProc = proc;
     return 0;
 }
+
+void SetEndSceneAddress(uint32_t address) { hookState.endSceneAddress = address; }
 
 int32_t InstallCreateHook() {
     if (hookState.createTrampoline) return 0;

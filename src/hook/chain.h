@@ -11,6 +11,9 @@ using HookProc = int32_t (*)(void* argument);
 
 int32_t RegisterInitProc(HookProc proc);
 int32_t RegisterRenderProc(HookProc proc);
+// The entry of the host's end-of-scene function, which the device hook
+// detours; 0 (the host executable was not recognised) leaves it alone.
+void SetEndSceneAddress(uint32_t address);
 int32_t InstallCreateHook();
 int32_t RemoveHooks();
 

@@ -42,6 +42,7 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
 
     // 3. and 4. Without the Direct3DCreate9 detour no device ever reaches the
     //    procs; the menu still works, so the plugin starts without a panel.
+    SetEndSceneAddress(endSceneAddress);
     if (!Failed(InstallCreateHook())) {
         if (Failed(RegisterInitProc(InitProc))) {
             ShowError("RegisterInitProc() failed.");

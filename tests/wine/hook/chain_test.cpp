@@ -14,7 +14,6 @@
 #include "hook/chain.h"
 #include "hook/detour.h"
 #include "platform/result.h"
-#include "telemetry/host_variant.h"
 #include "wine/support/message_capture.h"
 
 namespace {
@@ -88,7 +87,7 @@ protected:
         renderResult = 0;
         callSequence = 0;
         endSceneSeen = {};
-        endSceneAddress = reinterpret_cast<uint32_t>(&TestEndScene);
+        SetEndSceneAddress(reinterpret_cast<uint32_t>(&TestEndScene));
         ASSERT_EQ(RegisterInitProc(TestInitProc), 0);
         ASSERT_EQ(RegisterRenderProc(TestRenderProc), 0);
     }
@@ -273,7 +272,7 @@ TEST_F(HookChain, FailedCreateDeviceReportsTheInitProcAndTheEndScene) {
 
 TEST_F(HookChain, EndSceneThatCannotBeDetouredFailsTheDevice) {
     MessageBoxCapture capture;
-    endSceneAddress = reinterpret_cast<uint32_t>(&JumpFirstTarget);
+    SetEndSceneAddress(reinterpret_cast<uint32_t>(&JumpFirstTarget));
     ASSERT_EQ(InstallCreateHook(), 0);
     IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_NE(direct3D, nullptr);
