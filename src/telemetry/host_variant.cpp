@@ -7,7 +7,6 @@
 
 #include "platform/host_memory.h"
 #include "platform/result.h"
-#include "telemetry/sampling.h"
 
 HostVariant hostVariant = VariantOne;
 uint32_t endSceneAddress = 0;
@@ -60,6 +59,5 @@ int32_t LookupHostPointers() {
 
 void ResetHostPointers() {
     hostPointers = {};
-    telemetry.gameState = 0;
     hostVariant = VariantOne;
 }

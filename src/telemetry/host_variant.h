@@ -44,5 +44,6 @@ int32_t DetectHostVariant();
 // Reads the current variant's fixed pointers; E_FAIL when the game object is
 // at neither of its addresses.
 int32_t LookupHostPointers();
-// The start-up state: no pointers, game state 0, VariantOne.
+// The start-up state: no pointers, VariantOne. The telemetry has its own
+// reset.
 void ResetHostPointers();

@@ -126,7 +126,7 @@ TEST_F(TelemetryTest, UnmappedFixedPointersReadAsZero) {
     EXPECT_EQ(hostPointers.carInfoObject, 0u);
 }
 
-TEST_F(TelemetryTest, ResetForgetsThePointersAndTheGameState) {
+TEST_F(TelemetryTest, ResetForgetsThePointersAndLeavesTheTelemetry) {
     hostVariant = VariantZero;
     hostPointers = {1, 2, 3, 4};
     telemetry.gameState = 8;
@@ -136,7 +136,7 @@ TEST_F(TelemetryTest, ResetForgetsThePointersAndTheGameState) {
     EXPECT_EQ(hostPointers.gameObject | hostPointers.stageObject | hostPointers.physicsObject |
                   hostPointers.carInfoObject,
               0u);
-    EXPECT_EQ(telemetry.gameState, 0);
+    EXPECT_EQ(telemetry.gameState, 8);
     EXPECT_EQ(telemetry.speed, 42.0f);
 }
 
