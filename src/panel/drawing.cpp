@@ -16,13 +16,10 @@
 
 namespace {
 
-constexpr int32_t kRace = 1;
-constexpr int32_t kReplay = 8;
-
 bool PanelShown() {
     bool shown = false;
-    if (telemetry.gameState == kRace) shown = settings.VisibleInRaces != 0;
-    if (telemetry.gameState == kReplay) shown = settings.VisibleInReplays != 0;
+    if (telemetry.gameState == GameRace) shown = settings.VisibleInRaces != 0;
+    if (telemetry.gameState == GameReplay) shown = settings.VisibleInReplays != 0;
     return shown || TestMode == 1;
 }
 

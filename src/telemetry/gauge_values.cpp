@@ -13,11 +13,7 @@ namespace {
 
 namespace unit = unit_constants;
 
-bool Live() {
-    const int32_t state = telemetry.gameState;
-    const bool raceOrReplay = state == 1 || state == 2 || state == 8 || state == 9;
-    return raceOrReplay && TestMode != 1;
-}
+bool Live() { return LiveGameState(telemetry.gameState) && TestMode != 1; }
 
 void CopyLiveValues() {
     const Telemetry& t = telemetry;

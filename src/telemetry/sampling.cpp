@@ -19,9 +19,6 @@ namespace {
 
 namespace at = host_offsets;
 
-constexpr int32_t kRace = 1;
-constexpr int32_t kReplay = 8;
-
 int32_t ReadHostInt(uint32_t address) { return static_cast<int32_t>(ReadHostWord(address)); }
 
 float ReadHostFloat(uint32_t address) {
@@ -87,7 +84,7 @@ int32_t SampleTelemetry() {
     telemetry.clutch = ReadHostFloat(game + at::Clutch);
 
     // 4. The start offset, followed only in races and replays.
-    if (telemetry.gameState == kRace || telemetry.gameState == kReplay) {
+    if (telemetry.gameState == GameRace || telemetry.gameState == GameReplay) {
         if (hostPointers.stageObject == 0) {
             LookupHostPointers();
             // That lookup may have found the other roots gone; the rest of

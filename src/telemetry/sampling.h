@@ -2,10 +2,25 @@
 // The car's state, sampled from the host's memory once per frame.
 #include <cstdint>
 
+// The host's game state codes, as its game object holds them. In a race and
+// in a replay the panel can be shown; in 2 and 9 the car is sampled and the
+// gauges follow it as in those two, but the panel stays hidden.
+enum GameState : int32_t {
+    GameRace = 1,
+    GameLive2 = 2,
+    GameReplay = 8,
+    GameLive9 = 9,
+};
+
+// A race, a replay, 2 or 9: the gauges show the car's values.
+inline bool LiveGameState(int32_t state) {
+    return state == GameRace || state == GameLive2 || state == GameReplay || state == GameLive9;
+}
+
 // All fields are 0 at load. Only previousStageTime, totalTrip and startOffset
 // carry over from one frame to the next.
 struct Telemetry {
-    int32_t gameState;        // host's code: 1 race, 8 replay, 2 and 9 still live
+    int32_t gameState;        // the host's code, a GameState or any other
     float stageTime;          // seconds, sign dropped
     float previousStageTime;  // stageTime of the previous sample
     float speed;              // km/h
