@@ -12,6 +12,7 @@
 #include "platform/result.h"
 #include "platform/system.h"
 #include "plugin/catalogues.h"
+#include "plugin/host_menu.h"
 #include "plugin/plugin.h"
 
 uint32_t itemCount = kStartStageItems;
@@ -23,24 +24,6 @@ uint32_t loadedShownSince = 0;
 namespace {
 
 constexpr int kMenuTextSize = 128;
-
-// Where the host's menu puts a page's title and its items, in menu units.
-constexpr float kLabelX = 73.0f;
-constexpr float kValueX = 270.0f;
-constexpr float kTitleY = 49.0f;
-constexpr float kFirstItemY = 70.0f;
-constexpr float kFirstBarY = 68.0f;
-constexpr float kItemHeight = 21.0f;
-
-// The host's menu colours and text styles.
-constexpr int32_t kDividerColour = 1;
-constexpr int32_t kPictureColour = 2;
-constexpr int32_t kItemColour = 3;
-constexpr int32_t kTitleColour = 4;
-constexpr int32_t kTitleStyle = 1;
-
-// The host's own picture drawn beside the settings.
-constexpr int32_t kSettingsPicture = 1233;
 
 enum StartStageItem : int32_t { kStartItem, kMapItem, kCarItem, kWeatherItem, kTyreItem };
 
@@ -85,6 +68,18 @@ float ItemY(int32_t item) { return kFirstItemY + kItemHeight * static_cast<float
 float BarY(int32_t item) { return kFirstBarY + kItemHeight * static_cast<float>(item); }
 
 void Toggle(int32_t& flag) { flag = flag == 0 ? 1 : 0; }
+
+// What both faces draw first, after their own background: the title, the
+// selection bar on the cursor's item, and the item colour for what follows.
+// The face's item count bounds the cursor from here on.
+void DrawFaceTop(HostGame* host, const char* title, int32_t cursor, float barWidth, uint32_t items) {
+    host->SetMenuColour(kTitleColour);
+    host->SetTextStyle(kTitleStyle);
+    host->DrawTextAt(kLabelX, kTitleY, title);
+    host->DrawSelectionBar(kBarX, BarY(cursor), barWidth, kItemHeight);
+    itemCount = items;
+    host->SetMenuColour(kItemColour);
+}
 
 const char* SwitchText(int32_t flag) { return flag == 1 ? "Enable" : "Disable"; }
 
@@ -151,13 +146,8 @@ void Plugin::DrawMenuPage() {
 }
 
 void Plugin::DrawStartStagePage() {
-    host->SetPageArea(325.0f, 0.0f, 264.0f, 500.0f);
-    host->SetMenuColour(kTitleColour);
-    host->SetTextStyle(kTitleStyle);
-    host->DrawTextAt(kLabelX, kTitleY, "Morvel Plugin Menu");
-    host->DrawSelectionBar(0.0f, BarY(cursor), 280.0f, kItemHeight);
-    itemCount = kStartStageItems;
-    host->SetMenuColour(kItemColour);
+    SetPageArea(host, kStartStageArea);
+    DrawFaceTop(host, "Morvel Plugin Menu", cursor, kStartStageBarWidth, kStartStageItems);
 
     char text[kMenuTextSize];
     host->DrawTextAt(kLabelX, ItemY(kStartItem), "Start Stage");
@@ -182,18 +172,13 @@ void Plugin::DrawStartStagePage() {
 }
 
 void Plugin::DrawSettingsPage() {
-    host->SetPageArea(0.0f, 0.0f, 0.0f, 0.0f);
+    SetPageArea(host, kSettingsArea);
     host->SetMenuColour(kDividerColour);
-    host->FillBox(250.0f, 49.0f, 3.0f, 250.0f);
-    host->FillBox(430.0f, 49.0f, 3.0f, 250.0f);
+    FillBox(host, kLeftDivider);
+    FillBox(host, kRightDivider);
     host->SetMenuColour(kPictureColour);
-    host->DrawHostItem(kSettingsPicture, 440.0f, 49.0f);
-    host->SetMenuColour(kTitleColour);
-    host->SetTextStyle(kTitleStyle);
-    host->DrawTextAt(kLabelX, kTitleY, "Morvel Plugin Settings");
-    host->DrawSelectionBar(0.0f, BarY(cursor), 250.0f, kItemHeight);
-    itemCount = kSettingsItems;
-    host->SetMenuColour(kItemColour);
+    host->DrawHostItem(kSettingsPicture, kPictureX, kPictureY);
+    DrawFaceTop(host, "Morvel Plugin Settings", cursor, kSettingsBarWidth, kSettingsItems);
 
     for (int32_t item = 0; item < kSettingsItems; ++item) {
         char value[kMenuTextSize] = "";

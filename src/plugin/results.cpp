@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "plugin/catalogues.h"
+#include "plugin/host_menu.h"
 #include "plugin/plugin.h"
 
 namespace {
@@ -17,17 +18,6 @@ constexpr int kHeadingSize = 128;
 // taken with it.
 constexpr float kMinutesPerSecond = 0.016666668f;
 
-// The host draws the start notice in the colour set last: opaque white.
-constexpr float kNoticeX = 10.0f;
-constexpr float kNoticeY = 50.0f;
-constexpr float kNoticeWidth = 150.0f;
-
-// The host's menu colours and text styles.
-constexpr int32_t kItemColour = 3;
-constexpr int32_t kTitleColour = 4;
-constexpr int32_t kBodyStyle = 0;
-constexpr int32_t kTitleStyle = 1;
-
 // The whole part of a magnitude as an int. The host's times are floats of any
 // size (or not numbers at all), and an int cannot hold every float.
 int WholePart(float magnitude) {
@@ -38,11 +28,13 @@ int WholePart(float magnitude) {
 
 const char* TextOrEmpty(const char* text) { return text ? text : ""; }
 
+// The two columns of times.
+enum ResultColumn { kTimesColumn, kSectorsColumn };
+
 struct ResultRow {
     const char* label;
-    float labelX;
-    float timeX;
-    float y;
+    ResultColumn column;
+    int32_t row;
     float time;
 };
 
@@ -68,6 +60,7 @@ void Plugin::OnStageStarted(int32_t, const char* title, bool failed) {
     else
         std::snprintf(notice, sizeof notice, "%s started.", title);
     std::snprintf(resultTitle, sizeof resultTitle, "%s", title);
+    // The host draws the notice in the colour set last.
     host->SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     host->ShowNotice(notice, kNoticeX, kNoticeY, kNoticeWidth);
 }
@@ -82,37 +75,39 @@ void Plugin::OnStageResults(float checkpoint1, float checkpoint2, float finish, 
 void Plugin::DrawResultsPage() {
     host->SetMenuColour(kTitleColour);
     host->SetTextStyle(kTitleStyle);
-    host->DrawTextAt(130.0f, 49.0f, "Results");
+    host->DrawTextAt(kResultsX, kTitleY, "Results");
     host->SetColour(0.5f, 0.5f, 0.5f, 1.0f);
-    host->FillBox(120.0f, 98.0f, 330.0f, 20.0f);
+    FillBox(host, kHeadingBand);
     host->SetTextStyle(kBodyStyle);
     host->SetMenuColour(kItemColour);
 
     char heading[kHeadingSize];
     std::snprintf(heading, sizeof heading, "Stage Result for %s ( %s ).", resultTitle, TextOrEmpty(CarName(carSlot)));
-    host->DrawTextAt(130.0f, 100.0f, heading);
+    host->DrawTextAt(kResultsX, kHeadingY, heading);
 
     if (!(finishTime > 0.0f)) {
-        host->DrawTextAt(130.0f, 125.0f, "DNF");
+        host->DrawTextAt(kResultsX, kFirstRowY, "DNF");
         return;
     }
 
     // The times are cumulative from the start; the sectors are their
     // differences, taken in floats.
     const ResultRow rows[] = {
-        {"CheckPoint1", 130.0f, 200.0f, 125.0f, checkpoint1Time},
-        {"CheckPoint2", 130.0f, 200.0f, 150.0f, checkpoint2Time},
-        {"Finish", 130.0f, 200.0f, 175.0f, finishTime},
-        {"Sector1", 330.0f, 380.0f, 125.0f, checkpoint1Time},
-        {"Sector2", 330.0f, 380.0f, 150.0f, checkpoint2Time - checkpoint1Time},
-        {"Sector3", 330.0f, 380.0f, 175.0f, finishTime - checkpoint2Time},
+        {"CheckPoint1", kTimesColumn, 0, checkpoint1Time},
+        {"CheckPoint2", kTimesColumn, 1, checkpoint2Time},
+        {"Finish", kTimesColumn, 2, finishTime},
+        {"Sector1", kSectorsColumn, 0, checkpoint1Time},
+        {"Sector2", kSectorsColumn, 1, checkpoint2Time - checkpoint1Time},
+        {"Sector3", kSectorsColumn, 2, finishTime - checkpoint2Time},
     };
     for (const ResultRow& row : rows) {
         char time[kResultTimeSize];
         char text[kResultTimeSize + 2];
         FormatResultTime(time, sizeof time, row.time, false);
         std::snprintf(text, sizeof text, ": %s", time);
-        host->DrawTextAt(row.labelX, row.y, row.label);
-        host->DrawTextAt(row.timeX, row.y, text);
+        const bool sectors = row.column == kSectorsColumn;
+        const float y = kFirstRowY + kRowHeight * static_cast<float>(row.row);
+        host->DrawTextAt(sectors ? kSectorsLabelX : kTimesLabelX, y, row.label);
+        host->DrawTextAt(sectors ? kSectorsX : kTimesX, y, text);
     }
 }
