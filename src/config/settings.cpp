@@ -1,4 +1,3 @@
 #include "config/settings.h"
 
 Settings settings;
-int32_t TestMode = 0;

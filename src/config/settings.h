@@ -101,7 +101,3 @@ struct Settings {
 };
 
 extern Settings settings;
-
-// 1 while the menu's "Test" item is on: every gauge shows its maximum and the
-// panel is drawn in every game state. 0 at load.
-extern int32_t TestMode;

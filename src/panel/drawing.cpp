@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "telemetry/gauge_values.h"
 #include "telemetry/sampling.h"
+#include "telemetry/test_mode.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ bool PanelShown() {
     bool shown = false;
     if (telemetry.gameState == GameRace) shown = settings.VisibleInRaces != 0;
     if (telemetry.gameState == GameReplay) shown = settings.VisibleInReplays != 0;
-    return shown || TestMode == 1;
+    return shown || TestMode.on == 1;
 }
 
 // A failed layout leaves a drawer or the font missing; then nothing is drawn.

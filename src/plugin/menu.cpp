@@ -14,14 +14,14 @@
 #include "plugin/catalogues.h"
 #include "plugin/host_menu.h"
 #include "plugin/plugin.h"
+#include "telemetry/test_mode.h"
 
-uint32_t itemCount = kStartStageItems;
 const float stepSizes[kStepCount] = {1.0f, 10.0f, 100.0f};
-int32_t stepIndex = 1;
-uint32_t savedShownSince = 0;
-uint32_t loadedShownSince = 0;
 
 namespace {
+
+// The Start Stage face's item count, the middle step, no confirmation running.
+constexpr MenuState kMenuStateAtLoad = {kStartStageItems, 1, 0, 0};
 
 constexpr int kMenuTextSize = 128;
 
@@ -77,7 +77,7 @@ void DrawFaceTop(HostGame* host, const char* title, int32_t cursor, float barWid
     host->SetTextStyle(kTitleStyle);
     host->DrawTextAt(kLabelX, kTitleY, title);
     host->DrawSelectionBar(kBarX, BarY(cursor), barWidth, kItemHeight);
-    itemCount = items;
+    menuState.itemCount = items;
     host->SetMenuColour(kItemColour);
 }
 
@@ -138,6 +138,10 @@ void LoadSettings(int32_t& lastSelect) {
 
 }  // namespace
 
+MenuState menuState = kMenuStateAtLoad;
+
+void ResetMenuState() { menuState = kMenuStateAtLoad; }
+
 void Plugin::DrawMenuPage() {
     if (page == kStartStagePage)
         DrawStartStagePage();
@@ -189,14 +193,14 @@ void Plugin::DrawSettingsPage() {
             case kScaleItem: std::snprintf(value, sizeof value, "%.3f", settings.MorvelScale); break;
             case kLayoutXItem: std::snprintf(value, sizeof value, "%.0f", settings.MorvelLayoutX); break;
             case kLayoutYItem: std::snprintf(value, sizeof value, "%.0f", settings.MorvelLayoutY); break;
-            case kStepItem: std::snprintf(value, sizeof value, "%.0f", stepSizes[stepIndex]); break;
+            case kStepItem: std::snprintf(value, sizeof value, "%.0f", stepSizes[menuState.stepIndex]); break;
             case kSaveItem:
                 std::snprintf(value, sizeof value, "%s",
-                              Confirmation(lastSelect, kSaveItem, savedShownSince, "Settings are saved."));
+                              Confirmation(lastSelect, kSaveItem, menuState.savedShownSince, "Settings are saved."));
                 break;
             case kLoadItem:
                 std::snprintf(value, sizeof value, "%s",
-                              Confirmation(lastSelect, kLoadItem, loadedShownSince, "Settings are loaded."));
+                              Confirmation(lastSelect, kLoadItem, menuState.loadedShownSince, "Settings are loaded."));
                 break;
             default: break;
         }
@@ -208,10 +212,10 @@ void Plugin::DrawSettingsPage() {
 void Plugin::HandleMenuInput(int32_t key, bool up, bool down, bool left, bool right, bool select) {
     // 1. Test mode ends when the host reports a release of every key, or when
     //    the player leaves the "Test" item sideways or with Escape.
-    if (TestMode == 1) {
+    if (TestMode.on == 1) {
         bool nothing = key == 0 && !up && !down && !left && !right && !select;
         bool leaving = cursor == 0 && (left || right || key == kEscapeKey);
-        if (nothing || leaving) TestMode = 0;
+        if (nothing || leaving) TestMode.on = 0;
     }
 
     // 2. Select. On the Start Stage page every choice sends the cursor back
@@ -225,7 +229,7 @@ void Plugin::HandleMenuInput(int32_t key, bool up, bool down, bool left, bool ri
     }
 
     // 3. Cursor.
-    const int32_t items = static_cast<int32_t>(itemCount);
+    const int32_t items = static_cast<int32_t>(menuState.itemCount);
     if (up)
         cursor = cursor <= 0 ? items - 1 : cursor - 1;
     else if (down)
@@ -265,13 +269,13 @@ void Plugin::StartStage() {
 
 void Plugin::ActOnSettingsItem(bool left, bool right, bool select) {
     const bool sideways = left || right;
-    const float step = stepSizes[stepIndex];
+    const float step = stepSizes[menuState.stepIndex];
     switch (cursor) {
         case kTestItem:
             // Sideways on "Test" has already switched the page.
             if (!sideways) {
-                Toggle(TestMode);
-                if (TestMode == 1) BuildPanel();
+                Toggle(TestMode.on);
+                if (TestMode.on == 1) BuildPanel();
             }
             break;
         case kEnableItem: Toggle(settings.PluginEnable); break;
@@ -302,16 +306,16 @@ void Plugin::ActOnSettingsItem(bool left, bool right, bool select) {
             break;
         }
         case kStepItem:
-            if (sideways) stepIndex = Cycle(stepIndex, left, kStepCount - 1);
+            if (sideways) menuState.stepIndex = Cycle(menuState.stepIndex, left, kStepCount - 1);
             break;
         case kSaveItem:
             // A new press starts its own confirmation, whatever an earlier
             // one left behind.
-            if (select) savedShownSince = 0;
+            if (select) menuState.savedShownSince = 0;
             SaveSettings(lastSelect);
             break;
         case kLoadItem:
-            if (select) loadedShownSince = 0;
+            if (select) menuState.loadedShownSince = 0;
             LoadSettings(lastSelect);
             break;
         default: break;

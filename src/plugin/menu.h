@@ -1,6 +1,8 @@
 #pragma once
-// Module-level state of the plugin's menu page, shared by the one Plugin and
-// living from load to unload.
+// The plugin's menu page: its module-level state, shared by the one Plugin
+// and living from load to unload. The Plugin's own menu fields (cursor,
+// choices, page, last select) stand in the object the host holds, whose layout
+// the host fixes; its constructor sets them.
 #include <cstdint>
 
 constexpr int32_t kStartStageItems = 5;
@@ -10,12 +12,19 @@ constexpr int32_t kStepCount = 3;
 // How long "Settings are saved." and "Settings are loaded." stay up.
 constexpr uint32_t kConfirmationMilliseconds = 2100;
 
-// Items on the face drawn last; bounds the cursor.
-extern uint32_t itemCount;
 // The steps of the "  Increase/Decrease" item, for the layout in pixels and,
 // times 0.001, for the scale.
 extern const float stepSizes[kStepCount];
-extern int32_t stepIndex;
-// Tick counts at which the confirmations began; 0 while none runs.
-extern uint32_t savedShownSince;
-extern uint32_t loadedShownSince;
+
+struct MenuState {
+    uint32_t itemCount;  // items on the face drawn last; bounds the cursor
+    int32_t stepIndex;   // into stepSizes
+    // Tick counts at which the confirmations began; 0 while none runs.
+    uint32_t savedShownSince;
+    uint32_t loadedShownSince;
+};
+
+extern MenuState menuState;
+
+// The state at load.
+void ResetMenuState();

@@ -7,13 +7,14 @@
 #include "config/settings.h"
 #include "panel/gauge_records.h"
 #include "telemetry/sampling.h"
+#include "telemetry/test_mode.h"
 #include "telemetry/unit_constants.h"
 
 namespace {
 
 namespace unit = unit_constants;
 
-bool Live() { return LiveGameState(telemetry.gameState) && TestMode != 1; }
+bool Live() { return LiveGameState(telemetry.gameState) && TestMode.on != 1; }
 
 void CopyLiveValues() {
     const Telemetry& t = telemetry;
@@ -114,7 +115,7 @@ void ComputeGaugeValues() {
         CopyLiveValues();
     } else {
         ResetTelemetry();
-        if (TestMode == 1) {
+        if (TestMode.on == 1) {
             SetTestValues();
         } else {
             SetEmptyValues();

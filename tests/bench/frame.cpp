@@ -14,6 +14,7 @@
 #include "support/system_double.h"
 #include "telemetry/host_variant.h"
 #include "telemetry/sampling.h"
+#include "telemetry/test_mode.h"
 #include "unit/panel/allocation_counter.h"
 #include "unit/panel/default_settings.h"
 
@@ -35,7 +36,7 @@ void SetUpPanel(int32_t gameState, int32_t testMode) {
     UseDefaultSettings();
     InitProc(kDevice);
     graphics_double::recordCalls = false;
-    TestMode = testMode;
+    TestMode.on = testMode;
 
     hm::PutHost(VariantOne);
     hm::SetGameState(gameState);

@@ -143,7 +143,7 @@ TEST_F(PanelTest, PanelIsDrawnInRacesReplaysAndTestMode) {
         settings.PluginEnable = c.enabled;
         settings.VisibleInRaces = c.inRaces;
         settings.VisibleInReplays = c.inReplays;
-        TestMode = c.testMode;
+        TestMode.on = c.testMode;
         EXPECT_EQ(RenderProc(nullptr), 0);
         EXPECT_EQ(!graphics_double::calls.empty(), c.drawn);
         // Sampled whenever the plugin is enabled, shown or not.
@@ -155,7 +155,7 @@ TEST_F(PanelTest, PanelIsDrawnInRacesReplaysAndTestMode) {
 TEST_F(PanelTest, NoVisibleGaugesDrawsOnlyAnEmptyBackground) {
     settings.NumVisibleGauges = 0;
     InitDefaultPanel();
-    TestMode = 1;
+    TestMode.on = 1;
     RenderProc(nullptr);
     EXPECT_EQ(graphics_double::DrawingLog(), "1 (30,118)-(30,118) 0x44000000\n");
 }

@@ -23,7 +23,7 @@ TEST_F(PanelTest, FrameAllocatesNothing) {
     // A race, a replay, and the test display outside both.
     for (int32_t gameState : {1, 8, 0}) {
         host_memory_double::SetGameState(gameState);
-        TestMode = gameState == 0 ? 1 : 0;
+        TestMode.on = gameState == 0 ? 1 : 0;
         const uint64_t calls = graphics_double::callCount;
         const uint64_t before = AllocationsSoFar();
         RenderProc(nullptr);

@@ -277,7 +277,7 @@ TEST_F(PanelTest, InitFailsWithoutDeviceOrDrawers) {
 
         // A rebuild from the menu must not call through the missing drawer.
         BuildPanel();
-        TestMode = 1;
+        TestMode.on = 1;
         graphics_double::ClearCalls();
         EXPECT_EQ(RenderProc(nullptr), 0);
         EXPECT_EQ(graphics_double::DrawingLog(), "");

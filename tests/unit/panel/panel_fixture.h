@@ -15,6 +15,7 @@
 #include "support/system_double.h"
 #include "telemetry/host_variant.h"
 #include "telemetry/sampling.h"
+#include "telemetry/test_mode.h"
 #include "unit/panel/default_settings.h"
 
 // The host's device is only handed to the creation calls, so any address does.
@@ -37,7 +38,7 @@ protected:
         hostVariant = VariantOne;
         hostPointers = {};
         UseDefaultSettings();
-        TestMode = 0;
+        ResetTestMode();
         telemetry = {};
     }
 

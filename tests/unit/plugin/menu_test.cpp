@@ -58,7 +58,7 @@ TEST_F(MenuPages, FreshPluginShowsTheSettingsPageWithTheCursorOnTest) {
         "DrawTextAt(270, 259, \"\")",
     };
     EXPECT_EQ(DrawMenu(), expected);
-    EXPECT_EQ(itemCount, 10u);
+    EXPECT_EQ(menuState.itemCount, 10u);
 }
 
 TEST_F(MenuPages, StartStagePageOffersTheInitialChoices) {
@@ -78,7 +78,7 @@ TEST_F(MenuPages, StartStagePageOffersTheInitialChoices) {
         "DrawTextAt(73, 154, \"Tyre: Gravel Dry\")",
     };
     EXPECT_EQ(DrawMenu(), expected);
-    EXPECT_EQ(itemCount, 5u);
+    EXPECT_EQ(menuState.itemCount, 5u);
 }
 
 TEST_F(MenuPages, ChoicesWithoutNamesShowTheirNumbersOrTheDefaultTexts) {
@@ -295,7 +295,7 @@ TEST_F(SettingsInput, StepSizeCyclesAndDrivesLayoutAndScale) {
     Right();
     EXPECT_FLOAT_EQ(settings.MorvelScale, 1.1f);
 
-    stepIndex = 0;
+    menuState.stepIndex = 0;
     plugin.cursor = 5;
     Left();
     Left();
@@ -341,9 +341,9 @@ using TestModeInput = PluginTest;
 TEST_F(TestModeInput, SelectOnTestSwitchesItOnAndOff) {
     Open(kSettingsPage, 0);
     Select();
-    EXPECT_EQ(TestMode, 1);
+    EXPECT_EQ(TestMode.on, 1);
     Select();
-    EXPECT_EQ(TestMode, 0);
+    EXPECT_EQ(TestMode.on, 0);
 }
 
 TEST_F(TestModeInput, EndsOnEmptyInputAndOnEscapeOrSidewaysOnTest) {
@@ -363,22 +363,22 @@ TEST_F(TestModeInput, EndsOnEmptyInputAndOnEscapeOrSidewaysOnTest) {
     };
     for (const Case& c : cases) {
         Open(kSettingsPage, c.cursor);
-        TestMode = 1;
+        TestMode.on = 1;
         (this->*c.press)();
-        EXPECT_EQ(TestMode, c.testModeAfter) << c.what;
+        EXPECT_EQ(TestMode.on, c.testModeAfter) << c.what;
         EXPECT_EQ(plugin.page, c.pageAfter) << c.what;
     }
 
     Open(kSettingsPage, 0);
-    TestMode = 1;
+    TestMode.on = 1;
     Key(kEscapeKey);
-    EXPECT_EQ(TestMode, 0) << "Escape on Test";
+    EXPECT_EQ(TestMode.on, 0) << "Escape on Test";
     Open(kSettingsPage, 2);
-    TestMode = 1;
+    TestMode.on = 1;
     Key(kEscapeKey);
-    EXPECT_EQ(TestMode, 1) << "Escape elsewhere";
+    EXPECT_EQ(TestMode.on, 1) << "Escape elsewhere";
     Key('a');
-    EXPECT_EQ(TestMode, 1) << "another key";
+    EXPECT_EQ(TestMode.on, 1) << "another key";
 }
 
 }  // namespace

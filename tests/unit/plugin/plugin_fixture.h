@@ -11,6 +11,7 @@
 #include "plugin/plugin.h"
 #include "support/graphics_double.h"
 #include "support/system_double.h"
+#include "telemetry/test_mode.h"
 #include "unit/plugin/recording_host.h"
 
 class PluginTest : public ::testing::Test {
@@ -18,11 +19,8 @@ public:
     void SetUp() override {
         system_double::Reset();
         graphics_double::Reset();  // the menu lays the panel out again
-        TestMode = 0;
-        itemCount = kStartStageItems;
-        stepIndex = 1;
-        savedShownSince = 0;
-        loadedShownSince = 0;
+        ResetTestMode();
+        ResetMenuState();
         settings.PluginEnable = 1;
         settings.VisibleInRaces = 1;
         settings.VisibleInReplays = 1;

@@ -118,7 +118,7 @@ TEST_F(GaugeValuesTest, LiveStatesAreRacesReplaysAnd2And9UnlessTesting) {
         SetUp();
         SetRaceTelemetry();
         telemetry.gameState = c.gameState;
-        TestMode = c.testMode;
+        TestMode.on = c.testMode;
         ComputeGaugeValues();
         EXPECT_EQ(GaugeSlots[Speed].value == 120.0f, c.live);
         EXPECT_EQ(telemetry.totalTrip == 1234.5f, c.live) << "the count ends when the frame is not live";
@@ -203,7 +203,7 @@ TEST_F(GaugeValuesTest, TheTestDisplayShowsEveryMaximumInEveryUnit) {
         settings.UseDegreeFahrenheit = (units >> 1) & 1;
         settings.UseAbsolutePressure = (units >> 2) & 1;
         SetRaceTelemetry();
-        TestMode = 1;
+        TestMode.on = 1;
         ComputeGaugeValues();
         for (const Range& r : kRanges) {
             const float value = GaugeSlots[r.id].value;

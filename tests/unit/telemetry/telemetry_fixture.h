@@ -11,6 +11,7 @@
 #include "support/host_memory_double.h"
 #include "telemetry/host_variant.h"
 #include "telemetry/sampling.h"
+#include "telemetry/test_mode.h"
 
 namespace hm = host_memory_double;
 
@@ -27,7 +28,7 @@ protected:
         settings.MorvelScale = 1.0f;
         settings.GaugeLength = 100.0f;
         settings.MaxWaterTemperature = 50.0f;
-        TestMode = 0;
+        ResetTestMode();
     }
 
     // Whatever else a test did, the plugin never read an unmapped byte.

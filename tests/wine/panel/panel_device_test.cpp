@@ -15,6 +15,7 @@
 #include "panel/panel_state.h"
 #include "telemetry/host_variant.h"
 #include "telemetry/sampling.h"
+#include "telemetry/test_mode.h"
 #include "unit/panel/default_settings.h"
 #include "wine/support/message_capture.h"
 
@@ -78,7 +79,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(device, nullptr) << "no Direct3D 9 device";
         UseDefaultSettings();
-        TestMode = 0;
+        ResetTestMode();
         telemetry = {};
         hostPointers = {HostAddress(gameObject), HostAddress(stageObject), HostAddress(physicsObject),
                         HostAddress(carInfoObject)};
@@ -86,7 +87,7 @@ protected:
 
     void TearDown() override {
         ReleasePanel();
-        TestMode = 0;
+        ResetTestMode();
         EXPECT_TRUE(boxes.boxes().empty());
     }
 
@@ -133,7 +134,7 @@ bool AnyLit(const D3DLOCKED_RECT& pixels, const RECT& box) {
 
 TEST_F(PanelOnDevice, TestFrameDrawsTheTextsInTheirBoxes) {
     ASSERT_EQ(InitProc(device), 0);
-    TestMode = 1;
+    TestMode.on = 1;
 
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0), D3D_OK);
     ASSERT_EQ(device->BeginScene(), D3D_OK);

@@ -1,0 +1,5 @@
+#include "telemetry/test_mode.h"
+
+TestModeState TestMode = {};
+
+void ResetTestMode() { TestMode = {}; }
