@@ -20,9 +20,9 @@ void ShowError(const char* text) { ShowMessageBox(text, "Error"); }
 }  // namespace
 
 PluginInterface* TNW_CreatePlugin(HostGame* host) {
-    // 1. Settings; a missing file is created with the defaults.
+    // Load the settings; a missing file is created with the defaults. Nothing
+    // read from the host's memory is kept from an earlier start.
     int32_t loaded = LoadOrCreateConfig();
-    // Nothing read from the host's memory is kept from an earlier start.
     ResetHostPointers();
     ResetTelemetry();
     if (loaded == E_ABORT) {
@@ -34,14 +34,16 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
         return nullptr;
     }
 
-    // 2. The host executable, and with it the addresses the panel reads.
+    // Recognise the host executable, and with it the addresses the panel
+    // reads.
     if (Failed(DetectHostVariant())) {
         ShowError("MorvelPlugin need\nTarnwick_SSE.exe or\nTarnwick_NoSSE.exe.");
         return nullptr;
     }
 
-    // 3. and 4. Without the Direct3DCreate9 detour no device ever reaches the
-    //    procs; the menu still works, so the plugin starts without a panel.
+    // Hook Direct3D and register the panel's procs. Without the
+    // Direct3DCreate9 detour no device ever reaches the procs; the menu still
+    // works, so the plugin starts without a panel.
     SetEndSceneAddress(endSceneAddress);
     if (!Failed(InstallCreateHook())) {
         if (Failed(RegisterInitProc(InitProc))) {
@@ -54,7 +56,8 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
         }
     }
 
-    // 5. The host owns the object from here and frees it through slot 0.
+    // Hand the Plugin over: the host owns it from here and frees it through
+    // slot 0.
     return new (std::nothrow) Plugin(host);
 }
 

@@ -210,16 +210,16 @@ void Plugin::DrawSettingsPage() {
 }
 
 void Plugin::HandleMenuInput(int32_t key, bool up, bool down, bool left, bool right, bool select) {
-    // 1. Test mode ends when the host reports a release of every key, or when
-    //    the player leaves the "Test" item sideways or with Escape.
+    // End test mode when the host reports a release of every key, or when the
+    // player leaves the "Test" item sideways or with Escape.
     if (TestMode.on == 1) {
         bool nothing = key == 0 && !up && !down && !left && !right && !select;
         bool leaving = cursor == 0 && (left || right || key == kEscapeKey);
         if (nothing || leaving) TestMode.on = 0;
     }
 
-    // 2. Select. On the Start Stage page every choice sends the cursor back
-    //    to "Start Stage", so that a second select starts the stage.
+    // Remember the select. On the Start Stage page every choice sends the
+    // cursor back to "Start Stage", so that a second select starts the stage.
     if (select) {
         lastSelect = cursor;
         if (page == kStartStagePage && cursor != kStartItem) {
@@ -228,17 +228,17 @@ void Plugin::HandleMenuInput(int32_t key, bool up, bool down, bool left, bool ri
         }
     }
 
-    // 3. Cursor.
+    // Move the cursor.
     const int32_t items = static_cast<int32_t>(menuState.itemCount);
     if (up)
         cursor = cursor <= 0 ? items - 1 : cursor - 1;
     else if (down)
         cursor = cursor + 1 >= items ? 0 : cursor + 1;
 
-    // 4. Page switch; there are two faces, so left and right both toggle.
+    // Switch the face; there are two, so left and right both toggle.
     if (cursor == 0 && (left || right)) page = page == kStartStagePage ? kSettingsPage : kStartStagePage;
 
-    // 5. Act on the item.
+    // Act on the item.
     if (!select && !left && !right) return;
     if (page == kStartStagePage)
         ActOnStartStageItem(left, right, select);

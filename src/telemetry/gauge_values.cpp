@@ -110,7 +110,7 @@ void Fill(int32_t id, GaugeSlot& slot) {
 }  // namespace
 
 void ComputeGaugeValues() {
-    // 1-2. Choose the display and fill in the raw values.
+    // Choose the display and fill in its raw values.
     if (Live()) {
         CopyLiveValues();
     } else {
@@ -122,9 +122,9 @@ void ComputeGaugeValues() {
         }
     }
 
-    // 3. Units, in this order for every display.
+    // Convert to the configured units, in this order for every display.
     ConvertUnits();
 
-    // 4. Percent and bar end.
+    // Percent and bar end of every gauge.
     for (int32_t id = 0; id < GaugeCount; ++id) Fill(id, GaugeSlots[id]);
 }

@@ -68,13 +68,13 @@ void IntegrateTrip() {
 }  // namespace
 
 int32_t SampleTelemetry() {
-    // 1. The root objects, looked up again while one is missing.
+    // Find the root objects, looked up again while one is missing.
     if (!RootObjectsKnown()) {
         if (Failed(LookupHostPointers())) return E_FAIL;
         if (!RootObjectsKnown()) return E_FAIL;
     }
 
-    // 2-3. Game state and the driver's inputs.
+    // Game state and the driver's inputs.
     const uint32_t game = hostPointers.gameObject;
     telemetry.gameState = ReadHostInt(game + at::GameState);
     telemetry.steering = ReadHostFloat(game + at::Steering);
@@ -83,7 +83,7 @@ int32_t SampleTelemetry() {
     telemetry.handBrake = ReadHostFloat(game + at::HandBrake);
     telemetry.clutch = ReadHostFloat(game + at::Clutch);
 
-    // 4. The start offset, followed only in races and replays.
+    // The start offset, followed only in races and replays.
     if (telemetry.gameState == GameRace || telemetry.gameState == GameReplay) {
         if (hostPointers.stageObject == 0) {
             LookupHostPointers();
@@ -95,10 +95,10 @@ int32_t SampleTelemetry() {
         }
     }
 
-    // 5. Lock and slip.
+    // Lock and slip.
     SamplePhysicsChain();
 
-    // 6. The car's gauges.
+    // The car's gauges.
     const uint32_t car = hostPointers.carInfoObject;
     telemetry.speed = ReadHostFloat(car + at::Speed);
     telemetry.revolutions = ReadHostFloat(car + at::Revolutions);
@@ -107,14 +107,14 @@ int32_t SampleTelemetry() {
     telemetry.fromStartRaw = ReadHostFloat(car + at::FromStart);
     telemetry.toFinish = ReadHostFloat(car + at::ToFinish);
 
-    // 7. The stage clock; the host may store it negative.
+    // The stage clock; the host may store it negative.
     telemetry.previousStageTime = telemetry.stageTime;
     telemetry.stageTime = std::fabs(ReadHostFloat(car + at::StageTime));
 
-    // 8. Distance.
+    // Distance, from the clock's step.
     IntegrateTrip();
 
-    // 9. The host counts reverse as gear index 0. Unsigned, so that no index
+    // Gear: the host counts reverse as gear index 0. Unsigned, so that no index
     // the host holds overflows.
     telemetry.gear = static_cast<int32_t>(ReadHostWord(car + at::GearIndex) - 1u);
     return 0;
