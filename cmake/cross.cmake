@@ -42,34 +42,29 @@ target_include_directories(morvel_wine_support PUBLIC ${CMAKE_SOURCE_DIR}/src ${
 target_link_libraries(morvel_wine_support PUBLIC gtest user32)
 
 # One Wine test program per folder of tests/wine.
-file(GLOB MORVEL_WINE_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*)
-foreach(dir ${MORVEL_WINE_DIRS})
-  get_filename_component(name ${dir} NAME)
-  if(IS_DIRECTORY ${dir} AND NOT name STREQUAL "support")
-    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.S)
-    add_executable(${name}_wine_tests ${sources})
-    target_compile_options(${name}_wine_tests PRIVATE ${MORVEL_WARNINGS})
-    target_link_libraries(${name}_wine_tests PRIVATE morvel_wine_support morvel_windows)
-    add_dependencies(${name}_wine_tests MorvelPlugin)
-  endif()
+morvel_test_folders(MORVEL_WINE_NAMES ${CMAKE_SOURCE_DIR}/tests/wine)
+foreach(name ${MORVEL_WINE_NAMES})
+  set(dir ${CMAKE_SOURCE_DIR}/tests/wine/${name})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.S)
+  add_executable(${name}_wine_tests ${sources})
+  target_compile_options(${name}_wine_tests PRIVATE ${MORVEL_WARNINGS})
+  target_link_libraries(${name}_wine_tests PRIVATE morvel_wine_support morvel_windows)
+  add_dependencies(${name}_wine_tests MorvelPlugin)
 endforeach()
 
 # Hosted test libraries: each folder of tests/hosted (but support) becomes a
 # DLL that tools/host_shell loads in the place of the game's own code, so that
 # the fixed addresses of the game are there to be filled in. They load the
 # real MorvelPlugin.dll; they link none of its code.
-file(GLOB MORVEL_HOSTED_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hosted/*)
-foreach(dir ${MORVEL_HOSTED_DIRS})
-  get_filename_component(name ${dir} NAME)
-  if(IS_DIRECTORY ${dir} AND NOT name STREQUAL "support")
-    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-    add_library(${name}_hosted_tests SHARED ${sources} ${CMAKE_SOURCE_DIR}/tests/hosted/support/hosted_main.cpp)
-    set_target_properties(${name}_hosted_tests PROPERTIES PREFIX "")
-    target_compile_options(${name}_hosted_tests PRIVATE ${MORVEL_WARNINGS})
-    target_include_directories(${name}_hosted_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(${name}_hosted_tests PRIVATE morvel_wine_support d3d9 user32 kernel32)
-    add_dependencies(${name}_hosted_tests MorvelPlugin host_shell)
-  endif()
+morvel_test_folders(MORVEL_HOSTED_NAMES ${CMAKE_SOURCE_DIR}/tests/hosted)
+foreach(name ${MORVEL_HOSTED_NAMES})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hosted/${name}/*.cpp)
+  add_library(${name}_hosted_tests SHARED ${sources} ${CMAKE_SOURCE_DIR}/tests/hosted/support/hosted_main.cpp)
+  set_target_properties(${name}_hosted_tests PROPERTIES PREFIX "")
+  target_compile_options(${name}_hosted_tests PRIVATE ${MORVEL_WARNINGS})
+  target_include_directories(${name}_hosted_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name}_hosted_tests PRIVATE morvel_wine_support d3d9 user32 kernel32)
+  add_dependencies(${name}_hosted_tests MorvelPlugin host_shell)
 endforeach()
 
 # Tools that are not shipped in the DLL: each folder of tools/ with a

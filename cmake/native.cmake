@@ -33,18 +33,15 @@ set_property(TARGET morvel_core PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 set_property(TARGET morvel_platform_double PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 
 # One test program per folder of tests/unit.
-file(GLOB MORVEL_UNIT_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*)
-foreach(dir ${MORVEL_UNIT_DIRS})
-  if(IS_DIRECTORY ${dir})
-    get_filename_component(name ${dir} NAME)
-    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-    if(sources)
-      add_executable(${name}_tests ${sources})
-      target_compile_options(${name}_tests PRIVATE ${MORVEL_WARNINGS})
-      target_compile_definitions(${name}_tests PRIVATE MORVEL_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-      target_link_libraries(${name}_tests PRIVATE morvel_platform_double GTest::gtest GTest::gtest_main)
-      gtest_discover_tests(${name}_tests TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30)
-    endif()
+morvel_test_folders(MORVEL_UNIT_NAMES ${CMAKE_SOURCE_DIR}/tests/unit)
+foreach(name ${MORVEL_UNIT_NAMES})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/${name}/*.cpp)
+  if(sources)
+    add_executable(${name}_tests ${sources})
+    target_compile_options(${name}_tests PRIVATE ${MORVEL_WARNINGS})
+    target_compile_definitions(${name}_tests PRIVATE MORVEL_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+    target_link_libraries(${name}_tests PRIVATE morvel_platform_double GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(${name}_tests TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30)
   endif()
 endforeach()
 
@@ -86,31 +83,25 @@ if(MORVEL_WITH_CROSS)
   add_test(NAME wine.shutdown COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-display.sh stop ${MORVEL_WINEPREFIX}.display)
   set_tests_properties(wine.shutdown PROPERTIES FIXTURES_CLEANUP wineprefix)
 
-  file(GLOB MORVEL_WINE_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*)
-  foreach(dir ${MORVEL_WINE_DIRS})
-    get_filename_component(name ${dir} NAME)
-    if(IS_DIRECTORY ${dir} AND NOT name STREQUAL "support")
-      set(work ${CMAKE_BINARY_DIR}/wine-work/${name})
-      file(MAKE_DIRECTORY ${work})
-      add_test(NAME wine.${name}
-        COMMAND ${MORVEL_WINE_RUN} ${MORVEL_CROSS_DIR}/bin/${name}_wine_tests.exe
-        WORKING_DIRECTORY ${work})
-      set_tests_properties(wine.${name} PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 600)
-    endif()
+  morvel_test_folders(MORVEL_WINE_NAMES ${CMAKE_SOURCE_DIR}/tests/wine)
+  foreach(name ${MORVEL_WINE_NAMES})
+    set(work ${CMAKE_BINARY_DIR}/wine-work/${name})
+    file(MAKE_DIRECTORY ${work})
+    add_test(NAME wine.${name}
+      COMMAND ${MORVEL_WINE_RUN} ${MORVEL_CROSS_DIR}/bin/${name}_wine_tests.exe
+      WORKING_DIRECTORY ${work})
+    set_tests_properties(wine.${name} PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 600)
   endforeach()
 
   # Hosted tests run inside the host stand-in's image.
-  file(GLOB MORVEL_HOSTED_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hosted/*)
-  foreach(dir ${MORVEL_HOSTED_DIRS})
-    get_filename_component(name ${dir} NAME)
-    if(IS_DIRECTORY ${dir} AND NOT name STREQUAL "support")
-      set(work ${CMAKE_BINARY_DIR}/wine-work/hosted-${name})
-      file(MAKE_DIRECTORY ${work})
-      add_test(NAME wine.hosted.${name}
-        COMMAND ${MORVEL_WINE_RUN} ${MORVEL_CROSS_DIR}/bin/host_shell.exe ${MORVEL_CROSS_DIR}/bin/${name}_hosted_tests.dll
-        WORKING_DIRECTORY ${work})
-      set_tests_properties(wine.hosted.${name} PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 600)
-    endif()
+  morvel_test_folders(MORVEL_HOSTED_NAMES ${CMAKE_SOURCE_DIR}/tests/hosted)
+  foreach(name ${MORVEL_HOSTED_NAMES})
+    set(work ${CMAKE_BINARY_DIR}/wine-work/hosted-${name})
+    file(MAKE_DIRECTORY ${work})
+    add_test(NAME wine.hosted.${name}
+      COMMAND ${MORVEL_WINE_RUN} ${MORVEL_CROSS_DIR}/bin/host_shell.exe ${MORVEL_CROSS_DIR}/bin/${name}_hosted_tests.dll
+      WORKING_DIRECTORY ${work})
+    set_tests_properties(wine.hosted.${name} PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 600)
   endforeach()
 
   # Checks of the built files: each tests/checks/<name>.sh is run with the
