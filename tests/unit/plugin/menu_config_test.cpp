@@ -2,12 +2,8 @@
 // confirmations over the tick count, and the panel rebuilds the menu asks for.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +14,7 @@
 #include "panel/layout.h"
 #include "panel/panel_state.h"
 #include "plugin/menu.h"
+#include "support/game_folder.h"
 #include "support/graphics_double.h"
 #include "support/system_double.h"
 #include "unit/plugin/plugin_fixture.h"
@@ -46,12 +43,7 @@ class MenuWithConfig : public PluginTest {
 public:
     void SetUp() override {
         PluginTest::SetUp();
-        char pattern[] = "/tmp/morvel-menu-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        ASSERT_EQ(getcwd(previous, sizeof previous), previous);
-        ASSERT_EQ(chdir(folder.c_str()), 0);
-        ASSERT_EQ(mkdir("Plugins", 0755), 0);
+        ASSERT_TRUE(folder.Enter());
         ASSERT_EQ(LoadOrCreateConfig(), 0);
         ASSERT_TRUE(system_double::shownBoxes.empty());
         PanelDevice = reinterpret_cast<GraphicsDevice*>(0x1000);
@@ -61,8 +53,7 @@ public:
 
     void TearDown() override {
         ReleasePanel();
-        ASSERT_EQ(chdir(previous), 0);
-        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(folder.Leave());
     }
 
     int Rebuilds() const {
@@ -78,8 +69,7 @@ public:
         return SettingsValue(item);
     }
 
-    std::string folder;
-    char previous[4096] = {};
+    GameFolder folder;
 };
 
 TEST_F(MenuWithConfig, SaveWritesTheMenuChangesAndLoadUndoesUnsavedOnes) {

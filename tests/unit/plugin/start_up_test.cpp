@@ -2,13 +2,10 @@
 // what it leaves of the host state that an earlier run left behind.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <string>
 
 #include "plugin/export.h"
+#include "support/game_folder.h"
 #include "support/host_memory_double.h"
 #include "support/modules_double.h"
 #include "support/system_double.h"
@@ -28,23 +25,16 @@ protected:
         modules_double::Reset();
         host_memory_double::Reset();
         host_memory_double::PutSignature(VariantOne);
-        char pattern[] = "/tmp/morvel-start-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        ASSERT_EQ(getcwd(previous, sizeof previous), previous);
-        ASSERT_EQ(chdir(folder.c_str()), 0);
-        ASSERT_EQ(mkdir("Plugins", 0755), 0);
+        ASSERT_TRUE(folder.Enter());
     }
 
     void TearDown() override {
         hostPointers = {};
         telemetry = {};
-        ASSERT_EQ(chdir(previous), 0);
-        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(folder.Leave());
     }
 
-    std::string folder;
-    char previous[4096];
+    GameFolder folder;
     RecordingHost host;
 };
 
