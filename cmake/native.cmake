@@ -58,8 +58,10 @@ endforeach()
 # The include order of src/ (DEVELOPERS.md, "Floors"), and the check's own
 # cases.
 find_program(MORVEL_PYTHON3 python3 REQUIRED)
-add_test(NAME check.include_floors COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/include_floors.py ${CMAKE_SOURCE_DIR}/src)
-add_test(NAME check.include_floors_cases COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/include_floors_test.py)
+add_test(NAME check.include_floors
+  COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/include_floors.py ${CMAKE_SOURCE_DIR}/src)
+add_test(NAME check.include_floors_cases
+  COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/include_floors_test.py)
 
 include(ExternalProject)
 

@@ -60,7 +60,8 @@ bool InstallEndSceneDetour() {
     if (hookState.endSceneTrampoline) return true;
     // No address means the host executable was not recognised.
     if (hookState.endSceneAddress == 0) return false;
-    hookState.endSceneTrampoline = Detour(AsAddress(hookState.endSceneAddress), CodeAddress(&EndSceneHook), PatchNearJump, 0);
+    hookState.endSceneTrampoline =
+        Detour(AsAddress(hookState.endSceneAddress), CodeAddress(&EndSceneHook), PatchNearJump, 0);
     return hookState.endSceneTrampoline != nullptr;
 }
 
