@@ -1,12 +1,15 @@
 // Every frame: sample the car, bring the gauges up to date and draw the panel
 // over the finished 3D image. Everything that does not change between frames
-// was laid out by BuildPanel; this only writes the value texts and issues the
-// draw calls. Nothing here allocates or calls the operating system.
+// was laid out by BuildPanel; this only writes the value texts and lays the
+// frame's strokes and texts down in order for the drawing's last step.
+// Nothing here allocates or calls the operating system.
 #include "panel/drawing.h"
 
 #include <cmath>
 
 #include "config/settings.h"
+#include "panel/frame.h"
+#include "panel/frame_drawing.h"
 #include "panel/gauge_records.h"
 #include "panel/panel_state.h"
 #include "panel/rounding.h"
@@ -24,20 +27,27 @@ bool PanelShown() {
     return shown || TestMode.on == 1;
 }
 
-// A failed layout leaves a drawer or the font missing; then nothing is drawn.
-bool PanelReady() { return PanelFont && PanelLine && BarLine && BackLine; }
-
-// Each stroke is a Begin, Draw, End of its own; results are ignored, a failed
-// call only leaves that stroke out of the frame.
-void DrawStroke(GraphicsLine* line, const Stroke& stroke) {
-    const Point2 points[2] = {stroke.from, stroke.to};
-    BeginLine(line);
-    DrawLine(line, points, 2, stroke.colour);
-    EndLine(line);
+// A failed layout leaves a drawer or the font missing; then nothing is drawn,
+// nor while the device is lost.
+bool PanelReady() {
+    return panel.PanelFont && panel.PanelLine && panel.BarLine && panel.BackLine && !panel.deviceLost;
 }
 
-void DrawTextItem(const TextItem& item) {
-    DrawFontText(PanelFont, item.text, -1, item.box, item.format, item.colour);
+// The frame being laid down; rewritten on every frame.
+PanelFrame frame;
+
+void AddStroke(Drawer drawer, const Stroke& stroke) {
+    // A frame with more shift-up lights than there is room for is drawn in
+    // parts, in the same order.
+    if (frame.strokeCount == kFrameStrokes) DrawFrame(frame);
+    frame.strokes[frame.strokeCount++] = {stroke, drawer};
+}
+
+// The text is drawn as it reads when the frame is drawn.
+void AddText(const TextItem& item) {
+    if (frame.textCount == kFrameTexts) DrawFrame(frame);
+    frame.strokesBefore[frame.textCount] = frame.strokeCount;
+    frame.texts[frame.textCount++] = &item;
 }
 
 bool GaugeShown(const GaugeSlot& slot) {
@@ -74,7 +84,7 @@ void DrawShiftUpLights(const GaugeSlot& slot) {
     for (int32_t j = 0; j < n; ++j) {
         const bool on = j <= lit;
         light.colour = on ? slot.bar.colour : slot.back.colour;
-        DrawStroke(on ? BarLine : BackLine, light);
+        AddStroke(on ? Drawer::Bar : Drawer::Back, light);
         light.from.x += length + gap;
         light.to.x += length + gap;
     }
@@ -94,23 +104,25 @@ int32_t RenderProc(void*) {
 }
 
 void DrawPanel() {
-    DrawStroke(PanelLine, PanelBackground);
+    AddStroke(Drawer::Panel, panel.PanelBackground);
     for (int32_t id = 0; id < GaugeCount; ++id) {
         GaugeSlot& slot = GaugeSlots[id];
         if (!GaugeShown(slot)) continue;
         if (id == ShiftUpLight) {
             DrawShiftUpLights(slot);
         } else {
-            DrawStroke(BackLine, slot.back);
-            DrawStroke(BarLine, slot.bar);
+            AddStroke(Drawer::Back, slot.back);
+            AddStroke(Drawer::Bar, slot.bar);
             // The time text stands across the gauge in place of the name.
-            if (id != Time) DrawTextItem(slot.label);
+            if (id != Time) AddText(slot.label);
         }
         WriteReadoutText(id, slot, telemetry.stageTime);
         if (id == Steering) {
-            WriteSteeringIndicatorText(SteeringIndicator.text, slot.value);
-            DrawTextItem(SteeringIndicator);
+            WriteSteeringIndicatorText(panel.SteeringIndicator.text, slot.value);
+            AddText(panel.SteeringIndicator);
         }
-        DrawTextItem(slot.readout);
+        AddText(slot.readout);
     }
+    DrawFrame(frame);
+    FinishFrame();
 }

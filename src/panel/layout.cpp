@@ -11,6 +11,7 @@
 #include "panel/gauge_table.h"
 #include "panel/panel_state.h"
 #include "panel/readouts.h"
+#include "platform/batched_graphics.h"
 #include "platform/graphics.h"
 #include "platform/result.h"
 #include "platform/system.h"
@@ -40,7 +41,7 @@ int32_t MakePanelFont(GraphicsFont** font) {
     description.quality = 0;
     description.pitchAndFamily = kFontFixedPitch;
     description.faceName = settings.FontName;
-    return CreatePanelFont(PanelDevice, description, font);
+    return CreatePanelFont(panel.PanelDevice, description, font);
 }
 
 // Every pair on one cell is reported, hidden cells too, so that a player who
@@ -82,17 +83,17 @@ PanelGrid MeasurePanel(int32_t top) {
 void LayOutBackground(const PanelGrid& grid) {
     const float s = settings.MorvelScale;
     const float yMid = grid.height / 2 + settings.MorvelLayoutY;
-    PanelBackground.from = {settings.MorvelLayoutX, yMid};
-    PanelBackground.to = PanelBackground.from;
+    panel.PanelBackground.from = {settings.MorvelLayoutX, yMid};
+    panel.PanelBackground.to = panel.PanelBackground.from;
     if (settings.NumVisibleGauges != 0) {
         const float columns = grid.columns;
-        PanelBackground.to.x = ((settings.DigitWidth + settings.GaugeLength) * columns +
+        panel.PanelBackground.to.x = ((settings.DigitWidth + settings.GaugeLength) * columns +
                                 (columns - 1) * settings.InterveningSpace + settings.MarginRight +
                                 settings.MarginLeft) *
                                    s +
                                settings.MorvelLayoutX;
     }
-    PanelBackground.colour = settings.Color.Background;
+    panel.PanelBackground.colour = settings.Color.Background;
 }
 
 TextItem MakeText(float left, float top, float right, float bottom, uint32_t format) {
@@ -160,21 +161,24 @@ void LayOutSteeringIndicator() {
     const PixelBox& readout = GaugeSlots[Steering].readout.box;
     const int32_t left = RoundHalfUp(static_cast<float>(readout.right) - settings.IndicatorOffset * s);
     const int32_t width = RoundHalfUp(2.0f * static_cast<float>(settings.FontHeight) * s);
-    SteeringIndicator = {};
-    CopyText(SteeringIndicator.text, "C");
-    SteeringIndicator.box = {left, readout.top, ClampToInt32(static_cast<int64_t>(left) + width), readout.bottom};
-    SteeringIndicator.format = kTextLeft;
-    SteeringIndicator.colour = settings.Font;
+    panel.SteeringIndicator = {};
+    CopyText(panel.SteeringIndicator.text, "C");
+    panel.SteeringIndicator.box = {left, readout.top, ClampToInt32(static_cast<int64_t>(left) + width), readout.bottom};
+    panel.SteeringIndicator.format = kTextLeft;
+    panel.SteeringIndicator.colour = settings.Font;
 }
 
 // A drawer that InitProc could not create counts as a failed width, so that a
-// rebuild from the menu never calls through a missing drawer.
+// rebuild from the menu never calls through a missing drawer. The widths the
+// drawers accept are kept for the batched drawing's bands.
 int32_t SetLineWidths(const PanelGrid& grid) {
     const float gaugeWidth = settings.GaugeWidth * settings.MorvelScale;
-    GraphicsLine* const lines[] = {PanelLine, BarLine, BackLine};
+    GraphicsLine* const lines[] = {panel.PanelLine, panel.BarLine, panel.BackLine};
+    float* const kept[] = {&panel.panelLineWidth, &panel.barLineWidth, &panel.backLineWidth};
     const float widths[] = {grid.height, gaugeWidth, gaugeWidth};
     for (int32_t i = 0; i < 3; ++i) {
         if (!lines[i] || Failed(SetLineWidth(lines[i], widths[i]))) return E_FAIL;
+        *kept[i] = widths[i];
     }
     return 0;
 }
@@ -184,11 +188,11 @@ int32_t SetLineWidths(const PanelGrid& grid) {
 int32_t InitProc(void* device) {
     // A further device: what was made on the earlier one goes with it.
     ReleasePanel();
-    PanelDevice = static_cast<GraphicsDevice*>(device);
-    if (!PanelDevice) return E_FAIL;
-    GraphicsLine** const drawers[] = {&PanelLine, &BarLine, &BackLine};
+    panel.PanelDevice = static_cast<GraphicsDevice*>(device);
+    if (!panel.PanelDevice) return E_FAIL;
+    GraphicsLine** const drawers[] = {&panel.PanelLine, &panel.BarLine, &panel.BackLine};
     for (GraphicsLine** drawer : drawers) {
-        if (Failed(CreateLineDrawer(PanelDevice, drawer))) return E_FAIL;
+        if (Failed(CreateLineDrawer(panel.PanelDevice, drawer))) return E_FAIL;
     }
     return Failed(BuildPanel()) ? E_FAIL : 0;
 }
@@ -196,9 +200,9 @@ int32_t InitProc(void* device) {
 int32_t BuildPanel() {
     // Without a new font nothing changes: the panel keeps drawing as it was.
     GraphicsFont* font = nullptr;
-    if (!PanelDevice || Failed(MakePanelFont(&font))) return E_FAIL;
-    ReleaseFont(PanelFont);
-    PanelFont = font;
+    if (!panel.PanelDevice || Failed(MakePanelFont(&font))) return E_FAIL;
+    ReleaseFont(panel.PanelFont);
+    panel.PanelFont = font;
 
     const PanelGrid grid = MeasurePanel(WarnRepeatedPositions());
     LayOutBackground(grid);
@@ -207,13 +211,20 @@ int32_t BuildPanel() {
     return SetLineWidths(grid);
 }
 
+// The device's way of drawing goes with its objects: a further device starts
+// with the line drawers again.
 void ReleasePanel() {
-    PanelDevice = nullptr;
-    ReleaseFont(PanelFont);
-    PanelFont = nullptr;
-    GraphicsLine** const drawers[] = {&PanelLine, &BarLine, &BackLine};
+    panel.PanelDevice = nullptr;
+    ReleaseFont(panel.PanelFont);
+    panel.PanelFont = nullptr;
+    GraphicsLine** const drawers[] = {&panel.PanelLine, &panel.BarLine, &panel.BackLine};
     for (GraphicsLine** drawer : drawers) {
         ReleaseLine(*drawer);
         *drawer = nullptr;
     }
+    panel.panelLineWidth = panel.barLineWidth = panel.backLineWidth = 0;
+    ReleaseSprite(panel.batched.sprite);
+    ReleaseSavedState(panel.batched.savedState);
+    panel.batched = {};
+    panel.deviceLost = false;
 }

@@ -13,6 +13,7 @@ int32_t InitProc(void* device);
 // scales the panel.
 int32_t BuildPanel();
 
-// At unload, after the detours are gone: releases the font and the line
-// drawers. The host's device is borrowed and stays as it is.
+// At unload, after the detours are gone: releases the font, the line drawers
+// and the batched drawing's sprite and saved state. The host's device is
+// borrowed and stays as it is.
 void ReleasePanel();

@@ -1,12 +1,12 @@
 #include "panel/panel_state.h"
 
-GraphicsDevice* PanelDevice = nullptr;
-GraphicsFont* PanelFont = nullptr;
-GraphicsLine* PanelLine = nullptr;
-GraphicsLine* BarLine = nullptr;
-GraphicsLine* BackLine = nullptr;
+#include <cstring>
 
-Stroke PanelBackground = {};
-TextItem SteeringIndicator = {};
+PanelState panel = {};
 
 GaugeSlot GaugeSlots[GaugeCount] = {};
+
+void ResetPanelState() {
+    panel = {};
+    std::memset(GaugeSlots, 0, sizeof GaugeSlots);
+}

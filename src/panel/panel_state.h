@@ -1,17 +1,44 @@
 #pragma once
-// The panel's drawing objects and the two records that stand outside the
-// slots. All empty when the plugin is loaded; InitProc creates the line
-// drawers, every BuildPanel the font and the geometry, ReleasePanel ends them.
+// The panel's state for the run: its drawing objects, the two records that
+// stand outside the slots, and how this device draws. All empty when the
+// plugin is loaded; InitProc creates the line drawers, every BuildPanel the
+// font and the geometry, ReleasePanel ends them.
 #include "panel/gauge_records.h"
+#include "platform/batched_graphics.h"
 #include "platform/graphics.h"
 
-extern GraphicsDevice* PanelDevice;  // the host's, borrowed: never released
-extern GraphicsFont* PanelFont;      // every text
-extern GraphicsLine* PanelLine;      // the background, as wide as the panel is high
-extern GraphicsLine* BarLine;        // every bar and the lit shift-up lights
-extern GraphicsLine* BackLine;       // every gauge background and the unlit shift-up lights
+// The batched way of drawing, taken for the rest of a device's life once one
+// of its line drawers fails to draw.
+struct BatchedDrawing {
+    bool active;                     // the frames are drawn batched
+    bool unavailable;                // its objects could not be made: lines it stays
+    GraphicsSprite* sprite;          // every text of the frame
+    GraphicsStateBlock* savedState;  // the device's state, saved and restored around the frame
+    bool stateSaved;                 // this frame's state is in savedState, to be put back
+};
 
-// Through the middle of the panel rectangle.
-extern Stroke PanelBackground;
-// "L", "C" or "R" beside the steering value.
-extern TextItem SteeringIndicator;
+struct PanelState {
+    GraphicsDevice* PanelDevice;  // the host's, borrowed: never released
+    GraphicsFont* PanelFont;      // every text
+    GraphicsLine* PanelLine;      // the background, as wide as the panel is high
+    GraphicsLine* BarLine;        // every bar and the lit shift-up lights
+    GraphicsLine* BackLine;       // every gauge background and the unlit shift-up lights
+    // The widths the drawers accepted last, 0 before any: a refused width
+    // leaves a drawer at the one it had.
+    float panelLineWidth;
+    float barLineWidth;
+    float backLineWidth;
+    // Through the middle of the panel rectangle.
+    Stroke PanelBackground;
+    // "L", "C" or "R" beside the steering value.
+    TextItem SteeringIndicator;
+    // Between a lost device and its reset nothing is drawn.
+    bool deviceLost;
+    BatchedDrawing batched;
+};
+
+extern PanelState panel;
+
+// Back to the state at load: no objects (forgotten, not released), empty
+// records and slots.
+void ResetPanelState();

@@ -94,11 +94,11 @@ void CheapDrawCalls(benchmark::State& state) {
     const PixelBox box = {};
     for (auto _ : state) {
         for (int32_t stroke = 0; stroke < 36; ++stroke) {
-            BeginLine(BarLine);
-            DrawLine(BarLine, points, 2, 0);
-            EndLine(BarLine);
+            BeginLine(panel.BarLine);
+            DrawLine(panel.BarLine, points, 2, 0);
+            EndLine(panel.BarLine);
         }
-        for (int32_t text = 0; text < 31; ++text) DrawFontText(PanelFont, "", -1, box, 0, 0);
+        for (int32_t text = 0; text < 31; ++text) DrawFontText(panel.PanelFont, "", -1, box, 0, 0);
         benchmark::ClobberMemory();
     }
 }

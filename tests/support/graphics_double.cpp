@@ -17,20 +17,25 @@ bool refuseNonPositiveWidth = true;
 namespace {
 constexpr int kCallKinds = static_cast<int>(Call::Count);
 int32_t callsOfKind[kCallKinds];
+int32_t everyCallFails[kCallKinds];  // the result of each, 0 for none
 std::vector<std::pair<Call, int32_t>> failures;
 
-const char* kCallNames[kCallKinds] = {"CreateLine", "CreateFont", "SetWidth", "Begin",
-                                      "Draw",       "End",        "DrawText", "Release"};
+const char* kCallNames[kCallKinds] = {"CreateLine",  "CreateFont", "SetWidth",   "Begin",     "Draw",
+                                      "End",         "DrawText",   "Release",    "CreateSprite",
+                                      "CreateState", "Capture",    "Restore",    "DrawBands", "SpriteBegin",
+                                      "SpriteEnd",   "SpriteText", "Lost",       "Reset"};
+const char* kKindNames[] = {"font", "line", "sprite", "state block"};
 
-// Counts the call and tells whether it is one that was told to fail.
-inline bool Counted(Call call) {
+// Counts the call and answers the failure it was told to give, or 0.
+inline int32_t Counted(Call call) {
     ++callCount;
     const int32_t nth = ++callsOfKind[static_cast<int>(call)];
-    if (failures.empty()) return false;
+    if (everyCallFails[static_cast<int>(call)]) return everyCallFails[static_cast<int>(call)];
+    if (failures.empty()) return 0;
     for (const auto& failure : failures) {
-        if (failure.first == call && failure.second == nth) return true;
+        if (failure.first == call && failure.second == nth) return E_FAIL;
     }
-    return false;
+    return 0;
 }
 
 void Misuse(Call call, int32_t number, const char* what) {
@@ -40,7 +45,7 @@ void Misuse(Call call, int32_t number, const char* what) {
 }
 
 // The object a call is made on, checked to be alive and of the right kind.
-Object* Target(Call call, const void* handle, bool font) {
+Object* Target(Call call, const void* handle, Kind kind) {
     const int32_t number = NumberOf(handle);
     if (number < 1 || number > static_cast<int32_t>(objects.size())) {
         Misuse(call, number, "no such object");
@@ -48,7 +53,10 @@ Object* Target(Call call, const void* handle, bool font) {
     }
     Object& object = objects[number - 1];
     if (object.released) Misuse(call, number, "released");
-    if (object.font != font) Misuse(call, number, font ? "not a font" : "not a line");
+    if (object.kind != kind) {
+        const std::string what = std::string("not a ") + kKindNames[static_cast<int>(kind)];
+        Misuse(call, number, what.c_str());
+    }
     return &object;
 }
 
@@ -70,35 +78,48 @@ void Keep(Record&& record) {
     if (recordCalls) calls.push_back(std::move(record));
 }
 
-int32_t Create(Call call, GraphicsDevice* device, bool font, void** handle) {
-    const bool fails = Counted(call);
+int32_t Create(Call call, GraphicsDevice* device, Kind kind, void** handle) {
+    const int32_t result = Counted(call);
     *handle = nullptr;
-    if (!fails) {
-        objects.push_back({font, device, 0.0f, false});
+    if (result == 0) {
+        objects.push_back({kind, device, 0.0f, false});
         *handle = reinterpret_cast<void*>(static_cast<uintptr_t>(objects.size()));
     }
-    return fails ? E_FAIL : 0;
-}
-
-int32_t LineCall(Call call, GraphicsLine* line) {
-    const bool fails = Counted(call);
-    const int32_t result = fails ? E_FAIL : 0;
-    if (!recordCalls) return result;
-    Target(call, line, false);
-    Keep(NewRecord(call, NumberOf(line), result));
     return result;
 }
 
-void Release(const void* handle, bool font) {
+// A creation whose arguments are only the device.
+int32_t PlainCreate(Call call, GraphicsDevice* device, Kind kind, void** handle) {
+    const int32_t result = Create(call, device, kind, handle);
+    if (recordCalls) {
+        Record record = NewRecord(call, NumberOf(*handle), result);
+        record.device = device;
+        Keep(std::move(record));
+    }
+    return result;
+}
+
+// A call on an object that takes no arguments of note.
+int32_t ObjectCall(Call call, const void* handle, Kind kind) {
+    const int32_t result = Counted(call);
+    if (!recordCalls) return result;
+    Target(call, handle, kind);
+    Keep(NewRecord(call, NumberOf(handle), result));
+    return result;
+}
+
+void Release(const void* handle, Kind kind) {
     if (!handle) return;
     Counted(Call::Release);
-    Object* object = recordCalls ? Target(Call::Release, handle, font) : Find(handle);
+    Object* object = recordCalls ? Target(Call::Release, handle, kind) : Find(handle);
     if (object) object->released = true;
     if (recordCalls) Keep(NewRecord(Call::Release, NumberOf(handle), 0));
 }
 }  // namespace
 
 void FailCall(Call call, int32_t nth) { failures.push_back({call, nth}); }
+
+void FailEveryCall(Call call, int32_t result) { everyCallFails[static_cast<int>(call)] = result; }
 
 void Reset() {
     calls.clear();
@@ -109,6 +130,7 @@ void Reset() {
     callCount = 0;
     refuseNonPositiveWidth = true;
     for (int32_t& count : callsOfKind) count = 0;
+    for (int32_t& result : everyCallFails) result = 0;
 }
 
 void ClearCalls() { calls.clear(); }
@@ -145,7 +167,9 @@ std::string Describe(const Record& r) {
     const char* name = kCallNames[static_cast<int>(r.call)];
     switch (r.call) {
         case Call::CreateLine:
-        case Call::CreateFont: {
+        case Call::CreateFont:
+        case Call::CreateSprite:
+        case Call::CreateState: {
             std::string text = name;
             if (r.call == Call::CreateFont) {
                 const FontDescription& f = r.font;
@@ -162,6 +186,18 @@ std::string Describe(const Record& r) {
         case Call::DrawText:
             return Format("%d DrawText \"%s\" %d (%d,%d,%d,%d) %u 0x%08X", r.object, r.text.c_str(), r.textCount,
                           r.box.left, r.box.top, r.box.right, r.box.bottom, r.format, r.colour);
+        case Call::SpriteText:
+            return Format("%d SpriteText %d \"%s\" %d (%d,%d,%d,%d) %u 0x%08X", r.object, r.sprite, r.text.c_str(),
+                          r.textCount, r.box.left, r.box.top, r.box.right, r.box.bottom, r.format, r.colour);
+        case Call::DrawBands: {
+            std::string text = Format("DrawBands %zu vertices:", r.vertices.size());
+            for (size_t i = 0; i < r.vertices.size(); i += 6) {
+                const BandVertex* v = &r.vertices[i];
+                text += Format(" (%g,%g)-(%g,%g)-(%g,%g) 0x%08X", v[0].x, v[0].y, v[1].x, v[1].y, v[2].x, v[2].y,
+                               v[0].colour);
+            }
+            return text;
+        }
         default:
             return Format("%d %s", r.object, name);
     }
@@ -171,7 +207,10 @@ std::string DrawingLog() {
     std::string log;
     for (size_t i = 0; i < calls.size(); ++i) {
         const Call call = calls[i].call;
-        if (call == Call::DrawText) {
+        if (call == Call::DrawText || call == Call::SpriteText || call == Call::DrawBands) {
+            log += Describe(calls[i]) + "\n";
+        } else if (call == Call::Capture || call == Call::Restore || call == Call::SpriteBegin ||
+                   call == Call::SpriteEnd) {
             log += Describe(calls[i]) + "\n";
         } else if (call == Call::Begin) {
             const bool whole = i + 2 < calls.size() && calls[i + 1].call == Call::Draw &&
@@ -196,19 +235,14 @@ using namespace graphics_double;
 
 int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line) {
     void* handle = nullptr;
-    const int32_t result = Create(Call::CreateLine, device, false, &handle);
+    const int32_t result = PlainCreate(Call::CreateLine, device, Kind::Line, &handle);
     *line = static_cast<GraphicsLine*>(handle);
-    if (recordCalls) {
-        Record record = NewRecord(Call::CreateLine, NumberOf(handle), result);
-        record.device = device;
-        Keep(std::move(record));
-    }
     return result;
 }
 
 int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& description, GraphicsFont** font) {
     void* handle = nullptr;
-    const int32_t result = Create(Call::CreateFont, device, true, &handle);
+    const int32_t result = Create(Call::CreateFont, device, Kind::Font, &handle);
     *font = static_cast<GraphicsFont*>(handle);
     if (recordCalls) {
         Record record = NewRecord(Call::CreateFont, NumberOf(handle), result);
@@ -222,8 +256,8 @@ int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& descripti
 }
 
 int32_t SetLineWidth(GraphicsLine* line, float width) {
-    const bool fails = Counted(Call::SetWidth);
-    Object* object = recordCalls ? Target(Call::SetWidth, line, false) : Find(line);
+    const bool fails = Counted(Call::SetWidth) != 0;
+    Object* object = recordCalls ? Target(Call::SetWidth, line, Kind::Line) : Find(line);
     int32_t result = fails ? E_FAIL : 0;
     if (!fails && refuseNonPositiveWidth && !(width > 0)) result = kInvalidCall;
     if (result == 0 && object) object->width = width;
@@ -235,13 +269,12 @@ int32_t SetLineWidth(GraphicsLine* line, float width) {
     return result;
 }
 
-int32_t BeginLine(GraphicsLine* line) { return LineCall(Call::Begin, line); }
+int32_t BeginLine(GraphicsLine* line) { return ObjectCall(Call::Begin, line, Kind::Line); }
 
 int32_t DrawLine(GraphicsLine* line, const Point2* points, uint32_t count, uint32_t colour) {
-    const bool fails = Counted(Call::Draw);
-    const int32_t result = fails ? E_FAIL : 0;
+    const int32_t result = Counted(Call::Draw);
     if (!recordCalls) return result;
-    Target(Call::Draw, line, false);
+    Target(Call::Draw, line, Kind::Line);
     Record record = NewRecord(Call::Draw, NumberOf(line), result);
     record.count = count;
     for (uint32_t i = 0; i < count && i < 2; ++i) record.points[i] = points[i];
@@ -250,16 +283,18 @@ int32_t DrawLine(GraphicsLine* line, const Point2* points, uint32_t count, uint3
     return result;
 }
 
-int32_t EndLine(GraphicsLine* line) { return LineCall(Call::End, line); }
+int32_t EndLine(GraphicsLine* line) { return ObjectCall(Call::End, line, Kind::Line); }
 
-int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, const PixelBox& box, uint32_t format,
-                     uint32_t colour) {
-    const bool fails = Counted(Call::DrawText);
-    // DrawTextA answers with the height of the text, 0 when nothing was drawn.
-    const int32_t result = fails ? 0 : box.bottom - box.top;
+namespace {
+// DrawTextA answers with the height of the text, 0 when nothing was drawn.
+int32_t TextCall(Call call, GraphicsFont* font, GraphicsSprite* sprite, const char* text, int32_t count,
+                 const PixelBox& box, uint32_t format, uint32_t colour) {
+    const int32_t result = Counted(call) != 0 ? 0 : box.bottom - box.top;
     if (!recordCalls) return result;
-    Target(Call::DrawText, font, true);
-    Record record = NewRecord(Call::DrawText, NumberOf(font), result);
+    Target(call, font, Kind::Font);
+    if (call == Call::SpriteText) Target(call, sprite, Kind::Sprite);
+    Record record = NewRecord(call, NumberOf(font), result);
+    record.sprite = NumberOf(sprite);
     record.text = text ? text : "(null)";
     record.textCount = count;
     record.box = box;
@@ -268,7 +303,65 @@ int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, const 
     Keep(std::move(record));
     return result;
 }
+}  // namespace
 
-void ReleaseFont(GraphicsFont* font) { Release(font, true); }
+int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, const PixelBox& box, uint32_t format,
+                     uint32_t colour) {
+    return TextCall(Call::DrawText, font, nullptr, text, count, box, format, colour);
+}
 
-void ReleaseLine(GraphicsLine* line) { Release(line, false); }
+void ReleaseFont(GraphicsFont* font) { Release(font, Kind::Font); }
+
+void ReleaseLine(GraphicsLine* line) { Release(line, Kind::Line); }
+
+int32_t CreateTextSprite(GraphicsDevice* device, GraphicsSprite** sprite) {
+    void* handle = nullptr;
+    const int32_t result = PlainCreate(Call::CreateSprite, device, Kind::Sprite, &handle);
+    *sprite = static_cast<GraphicsSprite*>(handle);
+    return result;
+}
+
+int32_t CreateSavedState(GraphicsDevice* device, GraphicsStateBlock** state) {
+    void* handle = nullptr;
+    const int32_t result = PlainCreate(Call::CreateState, device, Kind::State, &handle);
+    *state = static_cast<GraphicsStateBlock*>(handle);
+    return result;
+}
+
+int32_t CaptureSavedState(GraphicsStateBlock* state) { return ObjectCall(Call::Capture, state, Kind::State); }
+
+int32_t RestoreSavedState(GraphicsStateBlock* state) { return ObjectCall(Call::Restore, state, Kind::State); }
+
+int32_t DrawBands(GraphicsDevice* device, const BandVertex* vertices, uint32_t count) {
+    const int32_t result = Counted(Call::DrawBands);
+    if (!recordCalls) return result;
+    Record record = NewRecord(Call::DrawBands, 0, result);
+    record.device = device;
+    record.vertices.assign(vertices, vertices + count);
+    Keep(std::move(record));
+    return result;
+}
+
+int32_t BeginSpriteBatch(GraphicsSprite* sprite) { return ObjectCall(Call::SpriteBegin, sprite, Kind::Sprite); }
+
+int32_t EndSpriteBatch(GraphicsSprite* sprite) { return ObjectCall(Call::SpriteEnd, sprite, Kind::Sprite); }
+
+int32_t DrawSpriteText(GraphicsFont* font, GraphicsSprite* sprite, const char* text, int32_t count,
+                       const PixelBox& box, uint32_t format, uint32_t colour) {
+    return TextCall(Call::SpriteText, font, sprite, text, count, box, format, colour);
+}
+
+namespace {
+int32_t Tell(Call call, const void* handle, Kind kind) { return handle ? ObjectCall(call, handle, kind) : 0; }
+}  // namespace
+
+int32_t FontDeviceLost(GraphicsFont* font) { return Tell(Call::Lost, font, Kind::Font); }
+int32_t FontDeviceReset(GraphicsFont* font) { return Tell(Call::Reset, font, Kind::Font); }
+int32_t LineDeviceLost(GraphicsLine* line) { return Tell(Call::Lost, line, Kind::Line); }
+int32_t LineDeviceReset(GraphicsLine* line) { return Tell(Call::Reset, line, Kind::Line); }
+int32_t SpriteDeviceLost(GraphicsSprite* sprite) { return Tell(Call::Lost, sprite, Kind::Sprite); }
+int32_t SpriteDeviceReset(GraphicsSprite* sprite) { return Tell(Call::Reset, sprite, Kind::Sprite); }
+
+void ReleaseSprite(GraphicsSprite* sprite) { Release(sprite, Kind::Sprite); }
+
+void ReleaseSavedState(GraphicsStateBlock* state) { Release(state, Kind::State); }

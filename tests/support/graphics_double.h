@@ -1,37 +1,64 @@
 #pragma once
 // The test double of the graphics services: every call is recorded in order,
 // with its arguments and the object it was made on, and any call can be told
-// to fail. Objects are numbered 1, 2, ... in the order they are created, fonts
-// and lines alike; their handles are those numbers and are never dereferenced.
+// to fail. Objects are numbered 1, 2, ... in the order they are created, of
+// every kind alike; their handles are those numbers and are never
+// dereferenced.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/batched_graphics.h"
 #include "platform/graphics.h"
 
 namespace graphics_double {
 
-enum class Call { CreateLine, CreateFont, SetWidth, Begin, Draw, End, DrawText, Release, Count };
+enum class Call {
+    CreateLine,
+    CreateFont,
+    SetWidth,
+    Begin,
+    Draw,
+    End,
+    DrawText,
+    Release,
+    // The batched drawing's calls, and the device's loss and reset.
+    CreateSprite,
+    CreateState,
+    Capture,
+    Restore,
+    DrawBands,
+    SpriteBegin,
+    SpriteEnd,
+    SpriteText,
+    Lost,
+    Reset,
+    Count
+};
+
+enum class Kind { Font, Line, Sprite, State };
 
 struct Record {
     Call call = Call::Count;
     int32_t object = 0;  // the object created or called; 0 for a failed creation
     int32_t result = 0;
-    GraphicsDevice* device = nullptr;  // CreateLine, CreateFont
+    GraphicsDevice* device = nullptr;  // the creations, DrawBands
     FontDescription font = {};         // CreateFont; its faceName is copied below
     std::string faceName;
     float width = 0;            // SetWidth
     uint32_t count = 0;         // Draw: the point count
     Point2 points[2] = {};      // Draw: the first two points
-    uint32_t colour = 0;        // Draw, DrawText
-    std::string text;           // DrawText
-    int32_t textCount = 0;      // DrawText
-    PixelBox box = {};          // DrawText
-    uint32_t format = 0;        // DrawText
+    uint32_t colour = 0;        // Draw, DrawText, SpriteText
+    std::string text;           // DrawText, SpriteText
+    int32_t textCount = 0;      // DrawText, SpriteText
+    PixelBox box = {};          // DrawText, SpriteText
+    uint32_t format = 0;        // DrawText, SpriteText
+    int32_t sprite = 0;         // SpriteText: the sprite's number
+    std::vector<BandVertex> vertices;  // DrawBands
 };
 
 struct Object {
-    bool font;
+    Kind kind;
     GraphicsDevice* device;
     float width;  // the last width a line accepted, 0 before any
     bool released;
@@ -57,8 +84,10 @@ extern uint64_t callCount;
 extern bool refuseNonPositiveWidth;
 
 // The nth call of this kind counted from the last Reset (1 is the first)
-// fails with E_FAIL; a failed creation hands back null.
+// fails with E_FAIL; a failed creation hands back null. FailEveryCall fails
+// them all, as Wine's D3DX fails every line Draw with E_NOTIMPL.
 void FailCall(Call call, int32_t nth);
+void FailEveryCall(Call call, int32_t result);
 
 // Back to a fresh process: no calls, no objects, no failures, recording on.
 void Reset();
@@ -73,12 +102,15 @@ int32_t LiveObjects();
 //   CreateFont 17 0 700 0 0 1 0 0 1 "Arial" -> 4
 //   1 SetWidth 176
 //   4 DrawText "Gear" -1 (40,139,140,157) 5 0xFFFFFFFF
+//   DrawBands 6 vertices: (30,110)-(400,110)-(30,286) 0x44000000 ...
+//   4 SpriteText 7 "Gear" -1 (40,139,140,157) 5 0xFFFFFFFF
 std::string Describe(const Record& record);
 // The drawing calls since the last Reset or ClearCalls, one line each, with
 // every Begin, Draw, End on one line collapsed to
 //   2 (40,128)-(140,128) 0xFF1133CC
 // and a line "broken stroke ..." where a Draw does not stand alone between a
-// Begin and an End on its own line.
+// Begin and an End on its own line. The batched calls are described as they
+// are.
 std::string DrawingLog();
 
 }  // namespace graphics_double

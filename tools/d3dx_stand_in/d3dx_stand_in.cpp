@@ -13,19 +13,30 @@ namespace {
 
 using CreateFontProc = HRESULT(WINAPI*)(IDirect3DDevice9*, INT, UINT, UINT, UINT, WINBOOL, DWORD, DWORD, DWORD,
                                         DWORD, const char*, ID3DXFont**);
+using CreateSpriteProc = HRESULT(WINAPI*)(IDirect3DDevice9*, ID3DXSprite**);
 
-// Fonts are drawn by a real D3DX: one of the other versions that Wine (or a
-// DirectX runtime) ships, which this library does not replace.
-CreateFontProc RealCreateFont() {
-    static CreateFontProc found = nullptr;
-    if (found) return found;
+// Fonts and sprites are a real D3DX's: one of the other versions that Wine
+// (or a DirectX runtime) ships, which this library does not replace.
+void* RealFunction(const char* function) {
     const char* libraries[] = {"d3dx9_42.dll", "d3dx9_41.dll", "d3dx9_40.dll", "d3dx9_39.dll"};
     for (const char* name : libraries) {
         HMODULE module = LoadLibraryA(name);
         if (!module) continue;
-        found = reinterpret_cast<CreateFontProc>(reinterpret_cast<void*>(GetProcAddress(module, "D3DXCreateFontA")));
-        if (found) break;
+        void* found = reinterpret_cast<void*>(GetProcAddress(module, function));
+        if (found) return found;
     }
+    return nullptr;
+}
+
+CreateFontProc RealCreateFont() {
+    static CreateFontProc found = nullptr;
+    if (!found) found = reinterpret_cast<CreateFontProc>(RealFunction("D3DXCreateFontA"));
+    return found;
+}
+
+CreateSpriteProc RealCreateSprite() {
+    static CreateSpriteProc found = nullptr;
+    if (!found) found = reinterpret_cast<CreateSpriteProc>(RealFunction("D3DXCreateSprite"));
     return found;
 }
 
@@ -63,6 +74,15 @@ extern "C" __declspec(dllexport) HRESULT WINAPI D3DXCreateFontA(IDirect3DDevice9
                     height, width, weight, mipLevels, italic, charSet, outputPrecision, quality, pitchAndFamily,
                     JsonText(face, sizeof face, faceName, -1), result);
     }
+    return result;
+}
+
+// The plugin makes a sprite only where line drawing fails, which it does
+// not here; it is reported all the same.
+extern "C" __declspec(dllexport) HRESULT WINAPI D3DXCreateSprite(IDirect3DDevice9* device, ID3DXSprite** sprite) {
+    CreateSpriteProc create = RealCreateSprite();
+    HRESULT result = create ? create(device, sprite) : E_NOTIMPL;
+    TraceFields("\"call\":\"D3DXCreateSprite\",\"result\":%ld", result);
     return result;
 }
 

@@ -293,7 +293,7 @@ TEST_F(PanelTest, SteeringIndicatorShowsTheSide) {
     } cases[] = {{-0.25f, "L"}, {0.0f, "C"}, {-0.0f, "C"}, {0.001f, "R"}, {std::nanf(""), "C"}};
     for (const Case& c : cases) {
         Readout(Steering, c.value);
-        EXPECT_STREQ(SteeringIndicator.text, c.side) << c.value;
+        EXPECT_STREQ(panel.SteeringIndicator.text, c.side) << c.value;
     }
 }
 

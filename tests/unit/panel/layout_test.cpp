@@ -70,15 +70,15 @@ TEST_F(PanelTest, DefaultSettingsLayTheWholePanelOutToThePixel) {
             EXPECT_EQ(record.device, kDevice);
         }
     }
-    EXPECT_EQ(graphics_double::NumberOf(PanelLine), 1);
-    EXPECT_EQ(graphics_double::NumberOf(BarLine), 2);
-    EXPECT_EQ(graphics_double::NumberOf(BackLine), 3);
-    EXPECT_EQ(graphics_double::NumberOf(PanelFont), 4);
+    EXPECT_EQ(graphics_double::NumberOf(panel.PanelLine), 1);
+    EXPECT_EQ(graphics_double::NumberOf(panel.BarLine), 2);
+    EXPECT_EQ(graphics_double::NumberOf(panel.BackLine), 3);
+    EXPECT_EQ(graphics_double::NumberOf(panel.PanelFont), 4);
     EXPECT_TRUE(system_double::shownBoxes.empty());
 
-    EXPECT_EQ(Line(PanelBackground), "(30,198)-(400,198) 0x44000000");
-    EXPECT_EQ(Text(SteeringIndicator), "\"C\" (335,179,369,197) 4");
-    EXPECT_EQ(SteeringIndicator.colour, 0xFFFFFFFFu);
+    EXPECT_EQ(Line(panel.PanelBackground), "(30,198)-(400,198) 0x44000000");
+    EXPECT_EQ(Text(panel.SteeringIndicator), "\"C\" (335,179,369,197) 4");
+    EXPECT_EQ(panel.SteeringIndicator.colour, 0xFFFFFFFFu);
 
     const std::vector<std::string> slots = {
         "0 shown \"ShiftUpLight\" (40,119,140,137) 5 | \"\" (140,119,210,137) 6"
@@ -132,12 +132,12 @@ TEST_F(PanelTest, ScaleSizesFontWidthsAndGeometry) {
     };
     EXPECT_EQ(DescribeCalls(), calls);
     // Margins and lengths are scaled, the layout origin is not.
-    EXPECT_EQ(Line(PanelBackground), "(30,242)-(585,242) 0x44000000");
+    EXPECT_EQ(Line(panel.PanelBackground), "(30,242)-(585,242) 0x44000000");
     EXPECT_EQ(Text(GaugeSlots[ShiftUpLight].label), "\"ShiftUpLight\" (45,124,195,150) 5");
     // Steering: x = 315, y = 227; its readout ends at 570, and the indicator
     // starts at the rounded 570 - 82.5.
     EXPECT_EQ(Line(GaugeSlots[Steering].bar), "(390,227)-(390,227) 0xFF1133CC");
-    EXPECT_EQ(Box(SteeringIndicator.box), "(488,214,539,240)");
+    EXPECT_EQ(Box(panel.SteeringIndicator.box), "(488,214,539,240)");
 }
 
 TEST_F(PanelTest, UnitSettingsChooseSpeedAndWaterUnits) {
@@ -182,8 +182,8 @@ TEST_F(PanelTest, CellCountsSizeThePanel) {
         settings.GaugesPerColumn = c.perColumn;
         settings.Clutch = c.clutchPosition;
         ASSERT_EQ(InitProc(kDevice), 0);
-        EXPECT_EQ(WidthOf(PanelLine), c.panelHeight);
-        EXPECT_EQ(Line(PanelBackground), std::string(c.background) + " 0x44000000");
+        EXPECT_EQ(WidthOf(panel.PanelLine), c.panelHeight);
+        EXPECT_EQ(Line(panel.PanelBackground), std::string(c.background) + " 0x44000000");
         EXPECT_EQ(Box(GaugeSlots[Clutch].label.box), c.clutchLabel);
         int32_t shown = 0;
         for (const GaugeSlot& slot : GaugeSlots) shown += slot.visible;
@@ -232,9 +232,9 @@ TEST_F(PanelTest, RefusedGaugeWidthFailsAfterTheGeometryIsRebuilt) {
         "2 SetWidth 0 failed",
     };
     EXPECT_EQ(DescribeCalls(), calls);
-    EXPECT_EQ(WidthOf(PanelLine), 48.0f);
-    EXPECT_EQ(WidthOf(BarLine), 16.0f);
-    EXPECT_EQ(WidthOf(BackLine), 16.0f);
+    EXPECT_EQ(WidthOf(panel.PanelLine), 48.0f);
+    EXPECT_EQ(WidthOf(panel.BarLine), 16.0f);
+    EXPECT_EQ(WidthOf(panel.BackLine), 16.0f);
     // Rows now 4 pixels apart, the first on the top margin.
     EXPECT_EQ(Box(GaugeSlots[ShiftUpLight].label.box), "(40,111,140,129)");
     EXPECT_EQ(Box(GaugeSlots[Gear].label.box), "(40,115,140,133)");
@@ -258,7 +258,7 @@ TEST_F(PanelTest, BuildWithoutFontChangesNothingAndWarnsOfNothing) {
     settings.MorvelScale = 2.0f;
     EXPECT_LT(BuildPanel(), 0);
     EXPECT_EQ(DescribeCalls(), std::vector<std::string>{"CreateFont 34 0 700 0 0 1 0 0 1 \"Arial\" failed"});
-    EXPECT_EQ(graphics_double::NumberOf(PanelFont), 4);
+    EXPECT_EQ(graphics_double::NumberOf(panel.PanelFont), 4);
     EXPECT_EQ(DescribeSlots(), before);
     EXPECT_TRUE(system_double::shownBoxes.empty());
 }
@@ -273,7 +273,7 @@ TEST_F(PanelTest, InitFailsWithoutDeviceOrDrawers) {
         graphics_double::FailCall(Call::CreateLine, failing);
         EXPECT_LT(InitProc(kDevice), 0);
         EXPECT_EQ(graphics_double::callCount, static_cast<uint64_t>(failing)) << "nothing after the failure";
-        EXPECT_EQ(PanelFont, nullptr);
+        EXPECT_EQ(panel.PanelFont, nullptr);
 
         // A rebuild from the menu must not call through the missing drawer.
         BuildPanel();
@@ -302,9 +302,9 @@ TEST_F(PanelTest, ObjectsAreReleasedOnceAndTheDeviceIsNot) {
 
     ReleasePanel();
     EXPECT_EQ(graphics_double::LiveObjects(), 0);
-    EXPECT_EQ(PanelDevice, nullptr);
-    EXPECT_EQ(PanelFont, nullptr);
-    EXPECT_EQ(BackLine, nullptr);
+    EXPECT_EQ(panel.PanelDevice, nullptr);
+    EXPECT_EQ(panel.PanelFont, nullptr);
+    EXPECT_EQ(panel.BackLine, nullptr);
     graphics_double::ClearCalls();
     ReleasePanel();
     EXPECT_TRUE(graphics_double::calls.empty());

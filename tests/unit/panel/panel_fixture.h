@@ -26,12 +26,7 @@ protected:
     void SetUp() override {
         // The double's objects are gone, so the panel forgets its handles
         // rather than releasing them.
-        PanelDevice = nullptr;
-        PanelFont = nullptr;
-        PanelLine = BarLine = BackLine = nullptr;
-        PanelBackground = {};
-        SteeringIndicator = {};
-        std::memset(GaugeSlots, 0, sizeof GaugeSlots);
+        ResetPanelState();
         graphics_double::Reset();
         system_double::Reset();
         host_memory_double::Reset();

@@ -46,7 +46,7 @@ public:
         ASSERT_TRUE(folder.Enter());
         ASSERT_EQ(LoadOrCreateConfig(), 0);
         ASSERT_TRUE(system_double::shownBoxes.empty());
-        PanelDevice = reinterpret_cast<GraphicsDevice*>(0x1000);
+        panel.PanelDevice = reinterpret_cast<GraphicsDevice*>(0x1000);
         graphics_double::Reset();
         system_double::tickCount = 1000;
     }

@@ -96,16 +96,16 @@ protected:
 
 TEST_F(PanelOnDevice, InitCreatesTheDrawersAndTheFontAsAsked) {
     ASSERT_EQ(InitProc(device), 0);
-    ASSERT_NE(PanelLine, nullptr);
-    ASSERT_NE(BarLine, nullptr);
-    ASSERT_NE(BackLine, nullptr);
-    ASSERT_NE(PanelFont, nullptr);
-    EXPECT_EQ(AsLine(PanelLine)->GetWidth(), 176.0f);
-    EXPECT_EQ(AsLine(BarLine)->GetWidth(), 16.0f);
-    EXPECT_EQ(AsLine(BackLine)->GetWidth(), 16.0f);
+    ASSERT_NE(panel.PanelLine, nullptr);
+    ASSERT_NE(panel.BarLine, nullptr);
+    ASSERT_NE(panel.BackLine, nullptr);
+    ASSERT_NE(panel.PanelFont, nullptr);
+    EXPECT_EQ(AsLine(panel.PanelLine)->GetWidth(), 176.0f);
+    EXPECT_EQ(AsLine(panel.BarLine)->GetWidth(), 16.0f);
+    EXPECT_EQ(AsLine(panel.BackLine)->GetWidth(), 16.0f);
 
     D3DXFONT_DESCA font = {};
-    ASSERT_EQ(AsFont(PanelFont)->GetDescA(&font), D3D_OK);
+    ASSERT_EQ(AsFont(panel.PanelFont)->GetDescA(&font), D3D_OK);
     EXPECT_EQ(font.Height, 17);
     EXPECT_EQ(font.Width, 0u);
     EXPECT_EQ(font.Weight, static_cast<UINT>(FW_BOLD));
@@ -117,7 +117,7 @@ TEST_F(PanelOnDevice, InitCreatesTheDrawersAndTheFontAsAsked) {
     // A refused width fails the build and leaves the width as it was.
     settings.GaugeWidth = 0;
     EXPECT_LT(BuildPanel(), 0);
-    EXPECT_EQ(AsLine(BarLine)->GetWidth(), 16.0f);
+    EXPECT_EQ(AsLine(panel.BarLine)->GetWidth(), 16.0f);
 }
 
 // Whether any pixel of the box is lit.
@@ -170,8 +170,8 @@ TEST_F(PanelOnDevice, TheHostsDeviceIsBorrowedNotKept) {
     ASSERT_EQ(BuildPanel(), 0);
     ASSERT_EQ(InitProc(device), 0);  // as for a further device
     ReleasePanel();
-    EXPECT_EQ(PanelFont, nullptr);
-    EXPECT_EQ(PanelLine, nullptr);
+    EXPECT_EQ(panel.PanelFont, nullptr);
+    EXPECT_EQ(panel.PanelLine, nullptr);
     EXPECT_EQ(References(device), before);
 }
 
