@@ -9,6 +9,7 @@
 #include "panel/layout.h"
 #include "panel/panel_state.h"
 #include "platform/host_memory.h"
+#include "platform/result.h"
 #include "support/graphics_double.h"
 #include "support/host_memory_double.h"
 #include "support/system_double.h"
@@ -84,6 +85,16 @@ void TestModeFrame(benchmark::State& state) {
     RunFrames(state);
 }
 BENCHMARK(TestModeFrame);
+
+// A race drawn batched, as on a D3DX whose line drawers cannot draw.
+void BatchedRaceFrame(benchmark::State& state) {
+    SetUpPanel(1, 0);
+    graphics_double::FailEveryCall(graphics_double::Call::Draw, E_FAIL);
+    RenderProc(nullptr);
+    if (!panel.batched.active) state.SkipWithError("the frames are not batched");
+    RunFrames(state);
+}
+BENCHMARK(BatchedRaceFrame);
 
 // What the doubles' own calls cost in the frames above, to be taken off their
 // times: the frame's own work is the rest. First as many strokes and texts as

@@ -1,5 +1,6 @@
 // A frame allocates nothing: the host calls it inside its own end of scene,
 // where a heap call could stall or fail.
+#include "platform/result.h"
 #include "unit/panel/allocation_counter.h"
 #include "unit/panel/panel_fixture.h"
 
@@ -14,22 +15,30 @@ TEST(AllocationCounter, CountsAllocations) {
     EXPECT_GT(AllocationsSoFar(), before);
 }
 
+// A race, a replay, and the test display outside both, through the line
+// drawers and then batched (once the batched way's objects are made).
 TEST_F(PanelTest, FrameAllocatesNothing) {
     InitDefaultPanel();
     host_memory_double::PutHost(VariantOne);
     host_memory_double::WriteFloat(host_memory_double::kCarInfoObject + host_memory_double::kStageTime, 83.4567f);
     host_memory_double::WriteFloat(host_memory_double::kCarInfoObject + host_memory_double::kSpeed, 123.4f);
     graphics_double::recordCalls = false;
-    // A race, a replay, and the test display outside both.
-    for (int32_t gameState : {1, 8, 0}) {
-        host_memory_double::SetGameState(gameState);
-        TestMode.on = gameState == 0 ? 1 : 0;
-        const uint64_t calls = graphics_double::callCount;
-        const uint64_t before = AllocationsSoFar();
-        RenderProc(nullptr);
-        const uint64_t allocations = AllocationsSoFar() - before;
-        EXPECT_EQ(allocations, 0u) << "game state " << gameState;
-        EXPECT_GT(graphics_double::callCount, calls) << "the frame was drawn";
+    for (bool batched : {false, true}) {
+        if (batched) {
+            graphics_double::FailEveryCall(graphics_double::Call::Draw, E_FAIL);
+            RenderProc(nullptr);
+            ASSERT_TRUE(panel.batched.active);
+        }
+        for (int32_t gameState : {1, 8, 0}) {
+            host_memory_double::SetGameState(gameState);
+            TestMode.on = gameState == 0 ? 1 : 0;
+            const uint64_t calls = graphics_double::callCount;
+            const uint64_t before = AllocationsSoFar();
+            RenderProc(nullptr);
+            const uint64_t allocations = AllocationsSoFar() - before;
+            EXPECT_EQ(allocations, 0u) << "game state " << gameState << (batched ? ", batched" : "");
+            EXPECT_GT(graphics_double::callCount, calls) << "the frame was drawn";
+        }
     }
     EXPECT_EQ(hostPointers.gameObject, host_memory_double::kGameObject) << "the frames sampled the host";
 }
