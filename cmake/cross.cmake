@@ -39,7 +39,7 @@ add_subdirectory(${MORVEL_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_F
 file(GLOB MORVEL_WINE_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/support/*.cpp)
 add_library(morvel_wine_support STATIC ${MORVEL_WINE_SUPPORT_SOURCES})
 target_include_directories(morvel_wine_support PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(morvel_wine_support PUBLIC gtest user32)
+target_link_libraries(morvel_wine_support PUBLIC gtest d3d9 user32)
 
 # One Wine test program per folder of tests/wine.
 morvel_test_folders(MORVEL_WINE_NAMES ${CMAKE_SOURCE_DIR}/tests/wine)

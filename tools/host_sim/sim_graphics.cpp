@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "wine/support/game_device.h"
+
 namespace {
 
 struct Vertex {
@@ -114,19 +116,7 @@ bool CreateHostDevice(void* direct3DCreate9) {
     if (!direct3DCreate9) return false;
     direct3D = reinterpret_cast<CreateProc>(direct3DCreate9)(D3D_SDK_VERSION);
     if (!direct3D) return false;
-    D3DPRESENT_PARAMETERS parameters = {};
-    parameters.BackBufferWidth = screenWidth;
-    parameters.BackBufferHeight = screenHeight;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = window;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    HRESULT result = direct3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                                            D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device);
+    HRESULT result = CreateGameDevice(direct3D, window, screenWidth, screenHeight, true, &device);
     if (FAILED(result) && !device) return false;
     // The plugin's hook may report a failure of its own while the device was
     // made; the host goes on with the device it has.
@@ -276,34 +266,16 @@ void DrawMenuBackdrop(const char* heading) {
 }
 
 bool CaptureBackBuffer(std::vector<uint8_t>& rgb, int& width, int& height) {
-    if (!device) return false;
-    IDirect3DSurface9* backBuffer = nullptr;
-    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) return false;
-    D3DSURFACE_DESC desc;
-    backBuffer->GetDesc(&desc);
-    IDirect3DSurface9* copy = nullptr;
-    bool ok = SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
-                                                            D3DPOOL_SYSTEMMEM, &copy, nullptr)) &&
-              SUCCEEDED(device->GetRenderTargetData(backBuffer, copy));
-    D3DLOCKED_RECT locked;
-    if (ok && SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-        width = static_cast<int>(desc.Width);
-        height = static_cast<int>(desc.Height);
-        rgb.resize(static_cast<size_t>(width) * height * 3);
-        for (int y = 0; y < height; ++y) {
-            const uint8_t* row = static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch;
-            uint8_t* out = &rgb[static_cast<size_t>(y) * width * 3];
-            for (int x = 0; x < width; ++x) {  // B, G, R, X in memory
-                out[x * 3 + 0] = row[x * 4 + 2];
-                out[x * 3 + 1] = row[x * 4 + 1];
-                out[x * 3 + 2] = row[x * 4 + 0];
-            }
-        }
-        copy->UnlockRect();
-    } else {
-        ok = false;
+    BackBufferPixels buffer;
+    if (!device || !ReadBackBuffer(device, buffer)) return false;
+    width = static_cast<int>(buffer.width);
+    height = static_cast<int>(buffer.height);
+    rgb.resize(buffer.pixels.size() * 3);
+    for (size_t i = 0; i < buffer.pixels.size(); ++i) {
+        const uint32_t pixel = buffer.pixels[i];
+        rgb[i * 3 + 0] = static_cast<uint8_t>(pixel >> 16);
+        rgb[i * 3 + 1] = static_cast<uint8_t>(pixel >> 8);
+        rgb[i * 3 + 2] = static_cast<uint8_t>(pixel);
     }
-    if (copy) copy->Release();
-    backBuffer->Release();
-    return ok;
+    return true;
 }

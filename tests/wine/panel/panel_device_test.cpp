@@ -1,6 +1,7 @@
-// The panel on a real Direct3D 9 device: the drawers and the font are made
-// with the arguments the panel asks for, one frame draws its texts where the
-// layout put them, and the host's device is left as it was found.
+// The panel on a real Direct3D 9 device with Wine's own D3DX, whose line
+// drawers cannot draw: the drawers and the font are made with the arguments
+// the panel asks for, a frame draws the whole panel batched where the layout
+// put it, and the host's device is left as it was found.
 #include <windows.h>
 #include <d3d9.h>
 #include <d3dx9.h>
@@ -17,6 +18,7 @@
 #include "telemetry/sampling.h"
 #include "telemetry/test_mode.h"
 #include "unit/panel/default_settings.h"
+#include "wine/support/game_device.h"
 #include "wine/support/message_capture.h"
 
 namespace {
@@ -58,16 +60,7 @@ protected:
                                  nullptr, windowClass.hInstance, nullptr);
         direct3d = Direct3DCreate9(D3D_SDK_VERSION);
         if (!window || !direct3d) return;
-        D3DPRESENT_PARAMETERS present = {};
-        present.BackBufferWidth = kWidth;
-        present.BackBufferHeight = kHeight;
-        present.BackBufferFormat = D3DFMT_X8R8G8B8;
-        present.BackBufferCount = 1;
-        present.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        present.hDeviceWindow = window;
-        present.Windowed = TRUE;
-        direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                               &present, &device);
+        CreateGameDevice(direct3d, window, kWidth, kHeight, false, &device);
     }
 
     static void TearDownTestSuite() {
@@ -121,34 +114,40 @@ TEST_F(PanelOnDevice, InitCreatesTheDrawersAndTheFontAsAsked) {
 }
 
 // Whether any pixel of the box is lit.
-bool AnyLit(const D3DLOCKED_RECT& pixels, const RECT& box) {
+bool AnyLit(const BackBufferPixels& buffer, const RECT& box) {
     for (LONG y = box.top; y < box.bottom; ++y) {
-        const auto* bytes = static_cast<const uint8_t*>(pixels.pBits) + y * pixels.Pitch;
-        const auto* row = reinterpret_cast<const uint32_t*>(bytes);
         for (LONG x = box.left; x < box.right; ++x) {
-            if ((row[x] & 0x00FFFFFF) != 0) return true;
+            if (buffer.at(x, y) != 0) return true;
         }
     }
     return false;
 }
 
+// One frame of the test display over a back buffer cleared to the colour.
+BackBufferPixels DrawTestFrame(D3DCOLOR clear) {
+    BackBufferPixels buffer;
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, clear, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->BeginScene(), D3D_OK);
+    EXPECT_EQ(RenderProc(nullptr), 0);
+    EXPECT_EQ(device->EndScene(), D3D_OK);
+    EXPECT_TRUE(ReadBackBuffer(device, buffer));
+    return buffer;
+}
+
+bool Near(uint32_t pixel, uint32_t colour) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int a = static_cast<int>((pixel >> shift) & 0xFF);
+        const int b = static_cast<int>((colour >> shift) & 0xFF);
+        if (a - b > 2 || b - a > 2) return false;
+    }
+    return true;
+}
+
 TEST_F(PanelOnDevice, TestFrameDrawsTheTextsInTheirBoxes) {
     ASSERT_EQ(InitProc(device), 0);
     TestMode.on = 1;
-
-    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0), D3D_OK);
-    ASSERT_EQ(device->BeginScene(), D3D_OK);
-    EXPECT_EQ(RenderProc(nullptr), 0);
-    ASSERT_EQ(device->EndScene(), D3D_OK);
-
-    IDirect3DSurface9* backBuffer = nullptr;
-    IDirect3DSurface9* copy = nullptr;
-    ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
-    ASSERT_EQ(device->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
-              D3D_OK);
-    ASSERT_EQ(device->GetRenderTargetData(backBuffer, copy), D3D_OK);
-    D3DLOCKED_RECT pixels = {};
-    ASSERT_EQ(copy->LockRect(&pixels, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const BackBufferPixels pixels = DrawTestFrame(D3DCOLOR_XRGB(0, 0, 0));
+    ASSERT_FALSE(pixels.pixels.empty());
 
     // White texts on black: the Gear label, the Time readout across its
     // gauge, the Clutch readout; nothing right of and below the panel.
@@ -158,10 +157,72 @@ TEST_F(PanelOnDevice, TestFrameDrawsTheTextsInTheirBoxes) {
     EXPECT_FALSE(AnyLit(pixels, RECT{420, 0, static_cast<LONG>(kWidth), static_cast<LONG>(kHeight)}));
     EXPECT_FALSE(AnyLit(pixels, RECT{0, 300, static_cast<LONG>(kWidth), static_cast<LONG>(kHeight)}));
     EXPECT_STREQ(GaugeSlots[Time].readout.text, "Time  00:00.000");
+}
 
-    copy->UnlockRect();
-    copy->Release();
-    backBuffer->Release();
+// Wine's line drawers fail every Draw, so the panel draws its strokes
+// itself: the background darkens the view by its alpha, the bars and the lit
+// shift-up lights show in their colours.
+TEST_F(PanelOnDevice, StrokesShowWhereTheLineDrawersCannotDraw) {
+    ASSERT_EQ(InitProc(device), 0);
+    TestMode.on = 1;
+    const D3DCOLOR grey = D3DCOLOR_XRGB(200, 200, 200);
+    const BackBufferPixels pixels = DrawTestFrame(grey);
+    ASSERT_FALSE(pixels.pixels.empty());
+    EXPECT_TRUE(panel.batched.active);
+
+    const uint32_t darkened = 200 - 200 * 0x44 / 255;  // 0x44000000 over grey
+    EXPECT_TRUE(Near(pixels.at(34, 200), darkened * 0x010101u)) << std::hex << pixels.at(34, 200);
+    EXPECT_TRUE(Near(pixels.at(48, 128), 0xCC1133)) << std::hex << pixels.at(48, 128);    // a lit light
+    EXPECT_TRUE(Near(pixels.at(132, 148), 0x11CC33)) << std::hex << pixels.at(132, 148);  // the gear bar
+    EXPECT_EQ(pixels.at(20, 200), grey & 0xFFFFFFu) << "left of the panel";
+    EXPECT_EQ(pixels.at(410, 200), grey & 0xFFFFFFu) << "right of the panel";
+}
+
+// The batched frame saves the device state it changes and puts it back, so
+// that the host's next draw sees its own.
+TEST_F(PanelOnDevice, TheHostsStatesSurviveABatchedFrame) {
+    ASSERT_EQ(InitProc(device), 0);
+    TestMode.on = 1;
+    DrawTestFrame(D3DCOLOR_XRGB(0, 0, 0));  // the frame that finds the drawers cannot draw
+    ASSERT_TRUE(panel.batched.active);
+
+    struct State {
+        D3DRENDERSTATETYPE state;
+        DWORD value;
+    };
+    const State host[] = {{D3DRS_ALPHABLENDENABLE, FALSE}, {D3DRS_ZENABLE, D3DZB_TRUE},
+                          {D3DRS_CULLMODE, D3DCULL_CW},     {D3DRS_SRCBLEND, D3DBLEND_ONE},
+                          {D3DRS_LIGHTING, TRUE},           {D3DRS_SCISSORTESTENABLE, TRUE}};
+    for (const State& s : host) ASSERT_EQ(device->SetRenderState(s.state, s.value), D3D_OK);
+    ASSERT_EQ(device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL), D3D_OK);
+    ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE2X), D3D_OK);
+    const RECT scissor = {0, 0, static_cast<LONG>(kWidth), static_cast<LONG>(kHeight)};
+    ASSERT_EQ(device->SetScissorRect(&scissor), D3D_OK);
+
+    DrawTestFrame(D3DCOLOR_XRGB(0, 0, 0));
+    for (const State& s : host) {
+        DWORD value = 0;
+        ASSERT_EQ(device->GetRenderState(s.state, &value), D3D_OK);
+        EXPECT_EQ(value, s.value) << "render state " << s.state;
+    }
+    DWORD fvf = 0, colourOp = 0;
+    device->GetFVF(&fvf);
+    device->GetTextureStageState(0, D3DTSS_COLOROP, &colourOp);
+    EXPECT_EQ(fvf, static_cast<DWORD>(D3DFVF_XYZ | D3DFVF_NORMAL));
+    EXPECT_EQ(colourOp, static_cast<DWORD>(D3DTOP_MODULATE2X));
+    IDirect3DBaseTexture9* texture = nullptr;
+    device->GetTexture(0, &texture);
+    EXPECT_EQ(texture, nullptr);
+    if (texture) texture->Release();
+
+    // Back to the device's defaults for the other tests.
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
 }
 
 TEST_F(PanelOnDevice, TheHostsDeviceIsBorrowedNotKept) {
