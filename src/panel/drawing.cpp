@@ -1,14 +1,13 @@
 // Every frame: sample the car, bring the gauges up to date and draw the panel
 // over the finished 3D image. Everything that does not change between frames
-// was laid out by BuildPanel; this only writes the value texts and lays the
-// frame's strokes and texts down in order for the drawing's last step.
+// was laid out by BuildPanel; this only writes the value texts and hands the
+// frame's strokes and texts, in order, to the drawing's last step.
 // Nothing here allocates or calls the operating system.
 #include "panel/drawing.h"
 
 #include <cmath>
 
 #include "config/settings.h"
-#include "panel/frame.h"
 #include "panel/frame_drawing.h"
 #include "panel/gauge_records.h"
 #include "panel/panel_state.h"
@@ -31,23 +30,6 @@ bool PanelShown() {
 // nor while the device is lost.
 bool PanelReady() {
     return panel.PanelFont && panel.PanelLine && panel.BarLine && panel.BackLine && !panel.deviceLost;
-}
-
-// The frame being laid down; rewritten on every frame.
-PanelFrame frame;
-
-void AddStroke(Drawer drawer, const Stroke& stroke) {
-    // A frame with more shift-up lights than there is room for is drawn in
-    // parts, in the same order.
-    if (frame.strokeCount == kFrameStrokes) DrawFrame(frame);
-    frame.strokes[frame.strokeCount++] = {stroke, drawer};
-}
-
-// The text is drawn as it reads when the frame is drawn.
-void AddText(const TextItem& item) {
-    if (frame.textCount == kFrameTexts) DrawFrame(frame);
-    frame.strokesBefore[frame.textCount] = frame.strokeCount;
-    frame.texts[frame.textCount++] = &item;
 }
 
 bool GaugeShown(const GaugeSlot& slot) {
@@ -84,7 +66,7 @@ void DrawShiftUpLights(const GaugeSlot& slot) {
     for (int32_t j = 0; j < n; ++j) {
         const bool on = j <= lit;
         light.colour = on ? slot.bar.colour : slot.back.colour;
-        AddStroke(on ? Drawer::Bar : Drawer::Back, light);
+        DrawFrameStroke(on ? panel.BarLine : panel.BackLine, light);
         light.from.x += length + gap;
         light.to.x += length + gap;
     }
@@ -104,25 +86,24 @@ int32_t RenderProc(void*) {
 }
 
 void DrawPanel() {
-    AddStroke(Drawer::Panel, panel.PanelBackground);
+    DrawFrameStroke(panel.PanelLine, panel.PanelBackground);
     for (int32_t id = 0; id < GaugeCount; ++id) {
         GaugeSlot& slot = GaugeSlots[id];
         if (!GaugeShown(slot)) continue;
         if (id == ShiftUpLight) {
             DrawShiftUpLights(slot);
         } else {
-            AddStroke(Drawer::Back, slot.back);
-            AddStroke(Drawer::Bar, slot.bar);
+            DrawFrameStroke(panel.BackLine, slot.back);
+            DrawFrameStroke(panel.BarLine, slot.bar);
             // The time text stands across the gauge in place of the name.
-            if (id != Time) AddText(slot.label);
+            if (id != Time) DrawFrameText(slot.label);
         }
         WriteReadoutText(id, slot, telemetry.stageTime);
         if (id == Steering) {
             WriteSteeringIndicatorText(panel.SteeringIndicator.text, slot.value);
-            AddText(panel.SteeringIndicator);
+            DrawFrameText(panel.SteeringIndicator);
         }
-        AddText(slot.readout);
+        DrawFrameText(slot.readout);
     }
-    DrawFrame(frame);
     FinishFrame();
 }

@@ -1,18 +1,16 @@
 #pragma once
 // One frame of the panel as a list of strokes and a list of texts, in the
-// order the panel lays them down. Both ways of drawing take the same frame:
-// the line drawers one stroke and one text after another in that order, the
-// batched way all strokes first and then all texts.
+// order the panel lays them down. Where the line drawers draw, each is drawn
+// as it comes; the batched way collects them and draws all strokes first and
+// then all texts.
 #include <cstdint>
 
 #include "panel/gauge_records.h"
-
-// The line drawer a stroke belongs to; its width is the stroke's.
-enum class Drawer : uint8_t { Panel, Bar, Back };
+#include "platform/graphics.h"
 
 struct FrameStroke {
     Stroke stroke;
-    Drawer drawer;
+    GraphicsLine* line;  // the drawer it belongs to, whose width is the stroke's
 };
 
 // The background, a back and a bar for each of fifteen gauges, and room for
@@ -25,13 +23,5 @@ struct PanelFrame {
     FrameStroke strokes[kFrameStrokes];
     int32_t strokeCount;
     const TextItem* texts[kFrameTexts];
-    // How many strokes come before each text in the order of drawing.
-    int32_t strokesBefore[kFrameTexts];
     int32_t textCount;
-};
-
-// A place in a frame: the strokes and texts before it are drawn.
-struct FramePosition {
-    int32_t stroke;
-    int32_t text;
 };

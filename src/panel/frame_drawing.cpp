@@ -1,10 +1,11 @@
 // The last step of a frame. Where the line drawers draw, each stroke is a
 // Begin, Draw, End of its own on its drawer and each text a DrawTextA without
-// a sprite, in the frame's order. Once a drawer's Draw fails (a D3DX whose
-// lines are not implemented), the rest of that frame and every later frame on
-// the device are drawn batched: every stroke as a band of two triangles in
-// one draw call, then every text through one sprite, inside one saved and
-// restored block of device state. Nothing here allocates.
+// a sprite, as the panel lays them down. Once a drawer's Draw fails (a D3DX
+// whose lines are not implemented), the rest of that frame and every later
+// frame on the device are drawn batched: collected, then every stroke as a
+// band of two triangles in one draw call and every text through one sprite,
+// inside one saved and restored block of device state. Nothing here
+// allocates.
 #include "panel/frame_drawing.h"
 
 #include <cmath>
@@ -17,56 +18,14 @@
 namespace {
 
 constexpr uint32_t kBandVertices = 6;  // two triangles
+// The batched frame so far, and its strokes as bands; rewritten every frame.
+PanelFrame frame;
 BandVertex bandVertices[kBandVertices * kFrameStrokes];
 
-GraphicsLine* LineOf(Drawer drawer) {
-    switch (drawer) {
-        case Drawer::Panel:
-            return panel.PanelLine;
-        case Drawer::Bar:
-            return panel.BarLine;
-        case Drawer::Back:
-            break;
-    }
-    return panel.BackLine;
-}
-
-float WidthOf(Drawer drawer) {
-    switch (drawer) {
-        case Drawer::Panel:
-            return panel.panelLineWidth;
-        case Drawer::Bar:
-            return panel.barLineWidth;
-        case Drawer::Back:
-            break;
-    }
+float WidthOf(const GraphicsLine* line) {
+    if (line == panel.PanelLine) return panel.panelLineWidth;
+    if (line == panel.BarLine) return panel.barLineWidth;
     return panel.backLineWidth;
-}
-
-// False when the drawer failed to draw the stroke.
-bool DrawWithLine(const FrameStroke& item) {
-    const Point2 points[2] = {item.stroke.from, item.stroke.to};
-    GraphicsLine* line = LineOf(item.drawer);
-    BeginLine(line);
-    const bool drawn = !Failed(DrawLine(line, points, 2, item.stroke.colour));
-    EndLine(line);
-    return drawn;
-}
-
-// From at on, in the frame's order, so that each text lies over the strokes
-// before it. Returns false at the first failed Draw when told to stop there,
-// with at on that stroke; true once all is drawn.
-bool DrawWithLineDrawers(const PanelFrame& frame, FramePosition& at, bool stopAtFailure) {
-    for (;;) {
-        const bool textsLeft = at.text < frame.textCount;
-        const int32_t strokesFirst = textsLeft ? frame.strokesBefore[at.text] : frame.strokeCount;
-        for (; at.stroke < strokesFirst; ++at.stroke) {
-            if (!DrawWithLine(frame.strokes[at.stroke]) && stopAtFailure) return false;
-        }
-        if (!textsLeft) return true;
-        const TextItem& item = *frame.texts[at.text++];
-        DrawFontText(panel.PanelFont, item.text, -1, item.box, item.format, item.colour);
-    }
 }
 
 // The sprite and the saved state, made once for the device. When either
@@ -95,7 +54,7 @@ uint32_t LayBand(const FrameStroke& item, BandVertex* v) {
     const float dy = b.y - a.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0.0f)) return 0;
-    const float half = WidthOf(item.drawer) * 0.5f;
+    const float half = WidthOf(item.line) * 0.5f;
     const float nx = -dy / length * half;
     const float ny = dx / length * half;
     const uint32_t colour = item.stroke.colour;
@@ -112,8 +71,13 @@ uint32_t LayBand(const FrameStroke& item, BandVertex* v) {
     return kBandVertices;
 }
 
-void DrawBatched(const PanelFrame& frame, FramePosition from) {
+// The strokes and texts collected so far, drawn and forgotten.
+void DrawBatched() {
     BatchedDrawing& batched = panel.batched;
+    const int32_t strokes = frame.strokeCount;
+    const int32_t texts = frame.textCount;
+    frame.strokeCount = 0;
+    frame.textCount = 0;
     // Without a block to restore from, the host's states are left alone.
     if (!batched.savedState) return;
     if (!batched.stateSaved) {
@@ -123,12 +87,12 @@ void DrawBatched(const PanelFrame& frame, FramePosition from) {
 
     // Every stroke in one call
     uint32_t count = 0;
-    for (int32_t i = from.stroke; i < frame.strokeCount; ++i) count += LayBand(frame.strokes[i], &bandVertices[count]);
+    for (int32_t i = 0; i < strokes; ++i) count += LayBand(frame.strokes[i], &bandVertices[count]);
     DrawBands(panel.PanelDevice, bandVertices, count);
 
     // Every text through the sprite, over the strokes
-    if (from.text >= frame.textCount || Failed(BeginSpriteBatch(batched.sprite))) return;
-    for (int32_t i = from.text; i < frame.textCount; ++i) {
+    if (texts == 0 || Failed(BeginSpriteBatch(batched.sprite))) return;
+    for (int32_t i = 0; i < texts; ++i) {
         const TextItem& item = *frame.texts[i];
         DrawSpriteText(panel.PanelFont, batched.sprite, item.text, -1, item.box, item.format, item.colour);
     }
@@ -137,27 +101,35 @@ void DrawBatched(const PanelFrame& frame, FramePosition from) {
 
 }  // namespace
 
-void DrawFrame(PanelFrame& frame) {
+void DrawFrameStroke(GraphicsLine* line, const Stroke& stroke) {
     BatchedDrawing& batched = panel.batched;
-    FramePosition at = {0, 0};
-    if (batched.active) {
-        DrawBatched(frame, at);
-    } else if (!DrawWithLineDrawers(frame, at, !batched.unavailable)) {
-        // The failed stroke and the rest of the frame go the other way; when
-        // that way cannot be had, the lines go on past the failed stroke.
-        if (TakeUpBatchedDrawing()) {
-            DrawBatched(frame, at);
-        } else {
-            ++at.stroke;
-            DrawWithLineDrawers(frame, at, false);
-        }
+    if (!batched.active) {
+        const Point2 points[2] = {stroke.from, stroke.to};
+        BeginLine(line);
+        const int32_t drawn = DrawLine(line, points, 2, stroke.colour);
+        EndLine(line);
+        // The failed stroke is the batched way's first.
+        if (!Failed(drawn) || batched.unavailable || !TakeUpBatchedDrawing()) return;
     }
-    frame.strokeCount = 0;
-    frame.textCount = 0;
+    // A frame with more shift-up lights than there is room for is drawn in
+    // parts, in the same order.
+    if (frame.strokeCount == kFrameStrokes) DrawBatched();
+    frame.strokes[frame.strokeCount++] = {stroke, line};
+}
+
+void DrawFrameText(const TextItem& item) {
+    if (!panel.batched.active) {
+        DrawFontText(panel.PanelFont, item.text, -1, item.box, item.format, item.colour);
+        return;
+    }
+    if (frame.textCount == kFrameTexts) DrawBatched();
+    frame.texts[frame.textCount++] = &item;
 }
 
 void FinishFrame() {
     BatchedDrawing& batched = panel.batched;
+    if (!batched.active) return;
+    DrawBatched();
     if (!batched.stateSaved) return;
     RestoreSavedState(batched.savedState);
     batched.stateSaved = false;

@@ -307,6 +307,7 @@ int32_t TextCall(Call call, GraphicsFont* font, GraphicsSprite* sprite, const ch
 
 int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, const PixelBox& box, uint32_t format,
                      uint32_t colour) {
+    if (!recordCalls) return Counted(Call::DrawText) != 0 ? 0 : box.bottom - box.top;
     return TextCall(Call::DrawText, font, nullptr, text, count, box, format, colour);
 }
 
