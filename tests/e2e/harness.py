@@ -133,6 +133,21 @@ class Png:
         row = self.rows[y]
         return tuple(row[x * 3:x * 3 + 3])
 
+    def largest_difference(self, other):
+        """The largest difference of one colour channel between the two
+        pictures, and the number of pixels that differ at all."""
+        check((self.width, self.height) == (other.width, other.height), "the pictures differ in size")
+        largest, differing = 0, 0
+        for mine, theirs in zip(self.rows, other.rows):
+            if mine == theirs:
+                continue
+            for x in range(0, len(mine), 3):
+                d = max(abs(mine[x + k] - theirs[x + k]) for k in range(3))
+                if d:
+                    differing += 1
+                    largest = max(largest, d)
+        return largest, differing
+
 
 def section_key_pattern(key):
     section, _, name = key.rpartition(".")
@@ -187,7 +202,9 @@ class Scenario:
         """Runs the simulator in the game folder and returns its trace."""
         self.write("script.txt", script, crlf=False)
         env = dict(os.environ)
-        env["WINEDLLOVERRIDES"] = "mscoree,mshtml=" + (";d3dx9_43=n" if stand_in else "")
+        # The stand-in beside the simulator, or Wine's own D3DX as a player
+        # without Microsoft's runtime has it.
+        env["WINEDLLOVERRIDES"] = "mscoree,mshtml=;d3dx9_43=" + ("n" if stand_in else "b")
         sim = os.path.join(self.bin, "sim")
         program = [os.path.join(sim, "host_shell.exe"), os.path.join(sim, "host_sim.dll"),
                    "--variant", variant or self.variant, "--script", "script.txt",

@@ -1,6 +1,7 @@
 # One frame of a race with the default layout placed at (30, 110): the plugin
 # draws exactly the strokes and texts of that layout for the car's values,
-# and they reach the picture.
+# and they reach the picture. On Wine's own D3DX, whose line drawers cannot
+# draw, the same frame shows the same picture.
 from harness import check, near
 
 LABELS = ["ShiftUpLight", "Gear", "Lock / Slip", "Boost", "Water", "Total Trip", "From Start", "To Finish", "Time",
@@ -96,8 +97,26 @@ def run(s):
     shot = trace.of("shot")[-1]["frame"]
     compare(trace.drawing(shot), expected_drawing(), first)
 
-    image = s.image("race")
+    stand_in_picture = s.image("race")
+    check_picture(stand_in_picture)
 
+    trace = s.run(CAR + "stage\nframes 3\nshot race\n", stand_in=False)
+    check(not trace.of("d3dx"), "the D3DX stand-in was loaded")
+    check(trace.boxes() == [], f"boxes on Wine's D3DX: {trace.boxes()}")
+    wine_picture = s.image("race")
+    check_picture(wine_picture)
+    largest, differing = wine_picture.largest_difference(stand_in_picture)
+    print(f"e2e: Wine's D3DX against the stand-in: {differing} pixels differ, by at most {largest}")
+    check(largest <= TOLERANCE, f"{differing} pixels differ from the stand-in's picture, by up to {largest}")
+
+
+# The largest difference of a colour channel allowed at any pixel between
+# the frame drawn through the stand-in's line drawers and the same frame
+# drawn batched on Wine's own D3DX.
+TOLERANCE = 0
+
+
+def check_picture(image):
     def close(pixel, colour):
         return all(abs(a - b) <= 2 for a, b in zip(pixel, colour))
 

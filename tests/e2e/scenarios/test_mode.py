@@ -1,5 +1,6 @@
 # "Test" on the Settings page draws the whole panel at full scale outside any
-# race; a key call that reports nothing, or Escape on "Test", ends it.
+# race; a key call that reports nothing, or Escape on "Test", ends it. On
+# Wine's own D3DX the screen shows the full panel too.
 from harness import check
 
 FULL = ["6000 rpm", "6", "100 % ", " 150 kPa", "  50 C", "90000.0 m", "90000.0 m", "90000.0 m", "Time  00:00.000",
@@ -34,3 +35,21 @@ def run(s):
     check(trace.before("off by nothing") not in drawn, "a call reporting nothing ends test mode")
     check(trace.before("on again") in drawn, "select on Test starts it again")
     check(trace.before("off by escape") not in drawn, "Escape on Test ends test mode")
+
+    # Wine's own D3DX: the full panel on the screen, and gone after Escape.
+    script = SCRIPT.replace("mark on\n", "mark on\nshot on\n").replace("mark off by escape\n",
+                                                                     "mark off by escape\nshot off\n")
+    s.run(script, stand_in=False)
+    shown, gone = s.image("on"), s.image("off")
+
+    def close(pixel, colour):
+        return all(abs(a - b) <= 2 for a, b in zip(pixel, colour))
+
+    for light in range(5):
+        x = round(48 + 20.8 * light)
+        check(close(shown.pixel(x, 598), (0xCC, 0x11, 0x33)), f"light {light} shows {shown.pixel(x, 598)}")
+        check(not close(gone.pixel(x, 598), (0xCC, 0x11, 0x33)), f"light {light} is still lit after Escape")
+    check(close(shown.pixel(132, 618), (0x11, 0xCC, 0x33)), f"the full gear bar shows {shown.pixel(132, 618)}")
+    inside, outside = shown.pixel(33, 700), gone.pixel(33, 700)
+    check(all(abs(i - o * (255 - 0x44) / 255) <= 3 for i, o in zip(inside, outside)),
+          f"panel background {inside} over {outside}")
