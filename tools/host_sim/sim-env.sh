@@ -1,6 +1,9 @@
 # Sourced by scripts/demo.sh, preview.sh and package.sh: builds what the
 # simulator needs and runs it on a game folder under Wine and a virtual display.
 #   MORVEL_BUILD_DIR   the build tree (default: build/ in the source tree)
+#   MORVEL_D3DX        stand-in (default): the D3DX stand-in that traces and
+#                      draws the plugin's strokes; wine: Wine's own D3DX, as a
+#                      player without Microsoft's runtime has it
 sim_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 sim_build=${MORVEL_BUILD_DIR:-$sim_root/build}
 sim_bin=$sim_build/cross/bin
@@ -28,10 +31,12 @@ sim_game_folder() {
 }
 
 # sim_run DIR OPTIONS...: runs the simulator in the game folder, with the D3DX
-# stand-in that draws the plugin's strokes.
+# that MORVEL_D3DX names.
 sim_run() {
   local folder=$1; shift
-  (cd "$folder" && WINEDLLOVERRIDES="mscoree,mshtml=;d3dx9_43=n" \
+  local d3dx=n
+  [ "${MORVEL_D3DX:-stand-in}" = wine ] && d3dx=b
+  (cd "$folder" && WINEDLLOVERRIDES="mscoree,mshtml=;d3dx9_43=$d3dx" \
     "$sim_root/scripts/wine-run.sh" "$sim_build/wineprefix" \
     "$sim_bin/sim/host_shell.exe" "$sim_bin/sim/host_sim.dll" "$@" 2>&1 | grep -v '^X connection to' || true)
 }
