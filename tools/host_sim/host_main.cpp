@@ -152,41 +152,56 @@ double Mean(const std::vector<double>& values) {
     return values.empty() ? 0 : sum / values.size();
 }
 
-// The plugin's cost per frame: the time inside the end-scene call outside
-// the host's own routine, over frames of a race with the panel shown, split
-// into the D3DX calls (when the stand-in is there to time them) and the
-// plugin's own code; then the same frames once the plugin is unloaded.
+// The plugin's cost per frame, over frames of a race with the panel shown
+// and then the same frames once the plugin is unloaded: its time in the
+// end-scene call outside the host's own routine (and, when the stand-in is
+// there to time them, the D3DX calls in it), and the whole frame with the
+// plugin against the whole frame without it, which also holds the drawing
+// that the renderer only does at Present. Medians and means in
+// microseconds; the last line is for scripts.
 int Measure(int frames) {
     StartStage(71, 7);
     RunFrames(120);  // past the countdown, fonts and glyphs made
-    std::vector<double> total, drawing, own, without;
+    std::vector<double> endScene, drawing, frame, endSceneWithout, frameWithout;
     for (int i = 0; i < frames; ++i) {
         double before = StandInSpent();
         RunFrame();
         FrameCost c = LastFrameCost();
-        double d3dx = StandInSpent() - before;
-        total.push_back(c.outerMicroseconds - c.innerMicroseconds);
-        drawing.push_back(d3dx);
-        own.push_back(c.outerMicroseconds - c.innerMicroseconds - d3dx);
+        endScene.push_back(c.outerMicroseconds - c.innerMicroseconds);
+        drawing.push_back(StandInSpent() - before);
+        frame.push_back(c.frameMicroseconds);
     }
     UnloadPluginLibrary();
     RunFrames(30);
     for (int i = 0; i < frames; ++i) {
         RunFrame();
         FrameCost c = LastFrameCost();
-        without.push_back(c.outerMicroseconds - c.innerMicroseconds);
+        endSceneWithout.push_back(c.outerMicroseconds - c.innerMicroseconds);
+        frameWithout.push_back(c.frameMicroseconds);
     }
-    std::printf("measure: %d race frames with the panel shown, %d without the plugin\n", frames, frames);
-    std::printf("measure: in the end-scene call, outside the host's own routine (median, mean):\n");
-    std::printf("measure:   with the plugin         %9.1f us %9.1f us\n", Median(total), Mean(total));
-    std::printf("measure:     of which D3DX calls   %9.1f us %9.1f us\n", Median(drawing), Mean(drawing));
-    std::printf("measure:     the plugin's own code %9.1f us %9.1f us\n", Median(own), Mean(own));
-    std::printf("measure:   without the plugin      %9.1f us %9.1f us\n", Median(without), Mean(without));
+    D3DADAPTER_IDENTIFIER9 adapter = {};
+    if (HostDirect3D()) HostDirect3D()->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &adapter);
+    std::printf("measure: adapter \"%s\", driver \"%s\"\n", adapter.Description, adapter.Driver);
+    std::printf("measure: %d race frames with the panel shown, %d without the plugin (median, mean)\n", frames,
+                frames);
+    std::printf("measure:   end-scene call, outside the host's routine, with    %9.1f us %9.1f us\n",
+                Median(endScene), Mean(endScene));
+    std::printf("measure:     of which the stand-in's D3DX calls                %9.1f us %9.1f us\n",
+                Median(drawing), Mean(drawing));
+    std::printf("measure:   end-scene call, outside the host's routine, without %9.1f us %9.1f us\n",
+                Median(endSceneWithout), Mean(endSceneWithout));
+    std::printf("measure:   whole frame with the plugin                          %9.1f us %9.1f us\n",
+                Median(frame), Mean(frame));
+    std::printf("measure:   whole frame without the plugin                       %9.1f us %9.1f us\n",
+                Median(frameWithout), Mean(frameWithout));
+    std::printf("measure-medians: endScene=%.1f d3dx=%.1f endSceneWithout=%.1f frame=%.1f frameWithout=%.1f\n",
+                Median(endScene), Median(drawing), Median(endSceneWithout), Median(frame), Median(frameWithout));
     std::fflush(stdout);
     TraceEvent("measure",
-               "\"frames\":%d,\"withMedianUs\":%.3f,\"d3dxMedianUs\":%.3f,\"ownMedianUs\":%.3f,"
-               "\"withoutMedianUs\":%.3f",
-               frames, Median(total), Median(drawing), Median(own), Median(without));
+               "\"frames\":%d,\"endSceneMedianUs\":%.3f,\"d3dxMedianUs\":%.3f,\"endSceneWithoutMedianUs\":%.3f,"
+               "\"frameMedianUs\":%.3f,\"frameWithoutMedianUs\":%.3f",
+               frames, Median(endScene), Median(drawing), Median(endSceneWithout), Median(frame),
+               Median(frameWithout));
     return 0;
 }
 

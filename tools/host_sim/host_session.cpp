@@ -130,15 +130,16 @@ void SaveScreenshot() {
 
 // The host's own end-of-scene routine: the body of the member function at
 // the fixed address. The plugin's frame hook runs before it.
+// Its time, Present included, is the host's own part of the end-scene call.
 void __attribute__((stdcall, force_align_arg_pointer)) HostEndSceneRoutine(void*) {
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     if (!session.pendingDiagram.empty()) DrawPanelDiagram();
     EndHostScene();
-    QueryPerformanceCounter(&end);
-    session.cost.innerMicroseconds = Microseconds(start, end);
     if (!session.pendingShot.empty() || !session.pendingDiagram.empty()) SaveScreenshot();
     PresentHostFrame();
+    QueryPerformanceCounter(&end);
+    session.cost.innerMicroseconds = Microseconds(start, end);
 }
 
 bool RaceView() {
@@ -167,6 +168,8 @@ void RunFrame() {
                "\"gear\":%d",
                car.gameState, session.menuShown ? "true" : "false", session.resultsShown ? "true" : "false",
                car.stageTime, car.speed, car.revolutions, car.gearIndex);
+    LARGE_INTEGER frameStart, frameEnd;
+    QueryPerformanceCounter(&frameStart);
     if (BeginHostFrame()) {
         if (session.plainBackdrop) {
             FillGradient(0, 0, static_cast<float>(ScreenWidth()), static_cast<float>(ScreenHeight()),
@@ -189,6 +192,8 @@ void RunFrame() {
         QueryPerformanceCounter(&end);
         session.cost.outerMicroseconds = Microseconds(start, end);
     }
+    QueryPerformanceCounter(&frameEnd);
+    session.cost.frameMicroseconds = Microseconds(frameStart, frameEnd);
     FlushTrace();
     // What happens between frames (key presses, state changes) belongs to
     // the frame that shows it.

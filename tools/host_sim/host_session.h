@@ -43,9 +43,12 @@ void UsePlainBackdrop(bool plain);
 void RequestScreenshot(const std::string& name);
 void RequestDiagram(const std::string& path);
 
-// Time spent inside the end-of-scene call, outside the host's own routine.
+// The last frame's times: the end-of-scene call, the host's own routine in
+// it (Present included), and the whole frame from the scene's start to the
+// end of Present.
 struct FrameCost {
     double outerMicroseconds;
     double innerMicroseconds;
+    double frameMicroseconds;
 };
 FrameCost LastFrameCost();
