@@ -4,7 +4,8 @@
 // D3DXVECTOR2 and RECT; the Win32 layer hands them over as they are.
 //
 // Results are those of D3DX, passed on: negative for failure. The device is
-// only ever handed to the two creation functions, never called.
+// only ever handed to the two creation functions, never called here; the
+// batched way of drawing (batched_graphics.h) is the one that draws on it.
 #include <cstdint>
 
 struct GraphicsDevice;  // the host's IDirect3DDevice9, borrowed

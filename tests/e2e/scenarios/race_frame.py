@@ -96,6 +96,11 @@ def run(s):
 
     shot = trace.of("shot")[-1]["frame"]
     compare(trace.drawing(shot), expected_drawing(), first)
+    # Where the line drawers draw, the plugin makes no call but these.
+    calls = {e["call"] for e in trace.of("d3dx")}
+    check(calls <= {"D3DXCreateLine", "D3DXCreateFontA", "SetWidth", "Begin", "Draw", "End", "DrawTextA",
+                    "ReleaseLine", "ReleaseFont"}, f"D3DX calls {sorted(calls)}")
+    check(not [e for e in trace.of("d3dx", call="DrawTextA") if e["sprite"]], "a text drawn through a sprite")
 
     stand_in_picture = s.image("race")
     check_picture(stand_in_picture)

@@ -35,7 +35,8 @@ bool ReadBackBuffer(IDirect3DDevice9* device, BackBufferPixels& out) {
         for (UINT y = 0; y < desc.Height; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
                                                                 static_cast<size_t>(y) * locked.Pitch);
-            for (UINT x = 0; x < desc.Width; ++x) out.pixels[static_cast<size_t>(y) * desc.Width + x] = row[x] & 0x00FFFFFFu;
+            uint32_t* to = &out.pixels[static_cast<size_t>(y) * desc.Width];
+            for (UINT x = 0; x < desc.Width; ++x) to[x] = row[x] & 0x00FFFFFFu;
         }
         copy->UnlockRect();
     }
