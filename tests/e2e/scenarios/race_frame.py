@@ -117,8 +117,10 @@ def run(s):
 
 # The largest difference of a colour channel allowed at any pixel between
 # the frame drawn through the stand-in's line drawers and the same frame
-# drawn batched on Wine's own D3DX.
-TOLERANCE = 0
+# drawn batched on Wine's own D3DX. Both draw the same triangles and glyphs,
+# and on Mesa's software renderer the two pictures are equal; the allowance
+# is for a renderer that rounds a blend the other way.
+TOLERANCE = 2
 
 
 def check_picture(image):
