@@ -83,17 +83,17 @@ PanelGrid MeasurePanel(int32_t top) {
 void LayOutBackground(const PanelGrid& grid) {
     const float s = settings.MorvelScale;
     const float yMid = grid.height / 2 + settings.MorvelLayoutY;
-    panel.PanelBackground.from = {settings.MorvelLayoutX, yMid};
-    panel.PanelBackground.to = panel.PanelBackground.from;
+    Stroke& background = panel.PanelBackground;
+    background.from = {settings.MorvelLayoutX, yMid};
+    background.to = background.from;
     if (settings.NumVisibleGauges != 0) {
         const float columns = grid.columns;
-        panel.PanelBackground.to.x = ((settings.DigitWidth + settings.GaugeLength) * columns +
-                                (columns - 1) * settings.InterveningSpace + settings.MarginRight +
-                                settings.MarginLeft) *
-                                   s +
-                               settings.MorvelLayoutX;
+        background.to.x = ((settings.DigitWidth + settings.GaugeLength) * columns +
+                           (columns - 1) * settings.InterveningSpace + settings.MarginRight + settings.MarginLeft) *
+                              s +
+                          settings.MorvelLayoutX;
     }
-    panel.PanelBackground.colour = settings.Color.Background;
+    background.colour = settings.Color.Background;
 }
 
 TextItem MakeText(float left, float top, float right, float bottom, uint32_t format) {
@@ -161,11 +161,12 @@ void LayOutSteeringIndicator() {
     const PixelBox& readout = GaugeSlots[Steering].readout.box;
     const int32_t left = RoundHalfUp(static_cast<float>(readout.right) - settings.IndicatorOffset * s);
     const int32_t width = RoundHalfUp(2.0f * static_cast<float>(settings.FontHeight) * s);
-    panel.SteeringIndicator = {};
-    CopyText(panel.SteeringIndicator.text, "C");
-    panel.SteeringIndicator.box = {left, readout.top, ClampToInt32(static_cast<int64_t>(left) + width), readout.bottom};
-    panel.SteeringIndicator.format = kTextLeft;
-    panel.SteeringIndicator.colour = settings.Font;
+    TextItem& indicator = panel.SteeringIndicator;
+    indicator = {};
+    CopyText(indicator.text, "C");
+    indicator.box = {left, readout.top, ClampToInt32(static_cast<int64_t>(left) + width), readout.bottom};
+    indicator.format = kTextLeft;
+    indicator.colour = settings.Font;
 }
 
 // A drawer that InitProc could not create counts as a failed width, so that a

@@ -11,7 +11,7 @@
 // of its line drawers fails to draw.
 struct BatchedDrawing {
     bool active;                     // the frames are drawn batched
-    bool unavailable;                // its objects could not be made: lines it stays
+    bool unavailable;                // its objects could not be made: the line drawers stay
     GraphicsSprite* sprite;          // every text of the frame
     GraphicsStateBlock* savedState;  // the device's state, saved and restored around the frame
     bool stateSaved;                 // this frame's state is in savedState, to be put back
