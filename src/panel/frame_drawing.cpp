@@ -1,11 +1,8 @@
-// The last step of a frame. Where the line drawers draw, each stroke is a
-// Begin, Draw, End of its own on its drawer and each text a DrawTextA without
-// a sprite, as the panel lays them down. Once a drawer's Draw fails (a D3DX
+// The batched way of drawing a frame. Once a line drawer's Draw fails (a D3DX
 // whose lines are not implemented), the rest of that frame and every later
-// frame on the device are drawn batched: collected, then every stroke as a
-// band of two triangles in one draw call and every text through one sprite,
-// inside one saved and restored block of device state. Nothing here
-// allocates.
+// frame on the device are collected, then drawn: every stroke as a band of
+// two triangles in one draw call and every text through one sprite, inside
+// one saved and restored block of device state. Nothing here allocates.
 #include "panel/frame_drawing.h"
 
 #include <cmath>
@@ -26,22 +23,6 @@ float WidthOf(const GraphicsLine* line) {
     if (line == panel.PanelLine) return panel.panelLineWidth;
     if (line == panel.BarLine) return panel.barLineWidth;
     return panel.backLineWidth;
-}
-
-// The sprite and the saved state, made once for the device. When either
-// cannot be made the device keeps drawing with its line drawers.
-bool TakeUpBatchedDrawing() {
-    BatchedDrawing& batched = panel.batched;
-    if (Failed(CreateTextSprite(panel.PanelDevice, &batched.sprite)) ||
-        Failed(CreateSavedState(panel.PanelDevice, &batched.savedState))) {
-        ReleaseSprite(batched.sprite);
-        ReleaseSavedState(batched.savedState);
-        batched = {};
-        batched.unavailable = true;
-        return false;
-    }
-    batched.active = true;
-    return true;
 }
 
 // A band of the drawer's width centred on the segment, as a line drawer
@@ -101,27 +82,32 @@ void DrawBatched() {
 
 }  // namespace
 
-void DrawFrameStroke(GraphicsLine* line, const Stroke& stroke) {
+// The sprite and the saved state, made once for the device. When either
+// cannot be made the device keeps drawing with its line drawers, and they are
+// not asked for again.
+bool TakeUpBatchedDrawing() {
     BatchedDrawing& batched = panel.batched;
-    if (!batched.active) {
-        const Point2 points[2] = {stroke.from, stroke.to};
-        BeginLine(line);
-        const int32_t drawn = DrawLine(line, points, 2, stroke.colour);
-        EndLine(line);
-        // The failed stroke is the batched way's first.
-        if (!Failed(drawn) || batched.unavailable || !TakeUpBatchedDrawing()) return;
+    if (batched.unavailable) return false;
+    if (Failed(CreateTextSprite(panel.PanelDevice, &batched.sprite)) ||
+        Failed(CreateSavedState(panel.PanelDevice, &batched.savedState))) {
+        ReleaseSprite(batched.sprite);
+        ReleaseSavedState(batched.savedState);
+        batched = {};
+        batched.unavailable = true;
+        return false;
     }
+    batched.active = true;
+    return true;
+}
+
+void CollectStroke(GraphicsLine* line, const Stroke& stroke) {
     // A frame with more shift-up lights than there is room for is drawn in
     // parts, in the same order.
     if (frame.strokeCount == kFrameStrokes) DrawBatched();
     frame.strokes[frame.strokeCount++] = {stroke, line};
 }
 
-void DrawFrameText(const TextItem& item) {
-    if (!panel.batched.active) {
-        DrawFontText(panel.PanelFont, item.text, -1, item.box, item.format, item.colour);
-        return;
-    }
+void CollectText(const TextItem& item) {
     if (frame.textCount == kFrameTexts) DrawBatched();
     frame.texts[frame.textCount++] = &item;
 }
