@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "config/settings.h"
+#include "panel/device_loss.h"
 #include "panel/drawing.h"
 #include "panel/layout.h"
 #include "panel/panel_state.h"
@@ -223,6 +224,31 @@ TEST_F(PanelOnDevice, TheHostsStatesSurviveABatchedFrame) {
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
     device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+}
+
+// The device is reset as a game resets it when its window changes: the
+// batched way's objects let go of it before and take it up again after, so
+// that the Reset succeeds and the next frame draws the whole panel.
+TEST_F(PanelOnDevice, ABatchedPanelSurvivesAResetOfTheDevice) {
+    ASSERT_EQ(InitProc(device), 0);
+    TestMode.on = 1;
+    DrawTestFrame(D3DCOLOR_XRGB(200, 200, 200));
+    ASSERT_TRUE(panel.batched.active);
+
+    PanelDeviceLost();
+    D3DPRESENT_PARAMETERS parameters = GamePresentParameters(window, kWidth, kHeight, false);
+    ASSERT_EQ(device->Reset(&parameters), D3D_OK);
+    PanelDeviceReset();
+
+    const BackBufferPixels pixels = DrawTestFrame(D3DCOLOR_XRGB(200, 200, 200));
+    ASSERT_FALSE(pixels.pixels.empty());
+    EXPECT_TRUE(Near(pixels.at(48, 128), 0xCC1133)) << std::hex << pixels.at(48, 128);
+    bool light = false;  // the Gear label, white over its green bar
+    for (LONG x = 40; x < 140; ++x) {
+        const uint32_t p = pixels.at(x, 148);
+        light = light || ((p >> 16) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0);
+    }
+    EXPECT_TRUE(light);
 }
 
 TEST_F(PanelOnDevice, TheHostsDeviceIsBorrowedNotKept) {

@@ -1,7 +1,6 @@
 #include "game_device.h"
 
-HRESULT CreateGameDevice(IDirect3D9* direct3d, HWND window, UINT width, UINT height, bool depthStencil,
-                         IDirect3DDevice9** device) {
+D3DPRESENT_PARAMETERS GamePresentParameters(HWND window, UINT width, UINT height, bool depthStencil) {
     D3DPRESENT_PARAMETERS parameters = {};
     parameters.BackBufferWidth = width;
     parameters.BackBufferHeight = height;
@@ -13,6 +12,12 @@ HRESULT CreateGameDevice(IDirect3D9* direct3d, HWND window, UINT width, UINT hei
     parameters.EnableAutoDepthStencil = depthStencil ? TRUE : FALSE;
     parameters.AutoDepthStencilFormat = depthStencil ? D3DFMT_D24S8 : D3DFMT_UNKNOWN;
     parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    return parameters;
+}
+
+HRESULT CreateGameDevice(IDirect3D9* direct3d, HWND window, UINT width, UINT height, bool depthStencil,
+                         IDirect3DDevice9** device) {
+    D3DPRESENT_PARAMETERS parameters = GamePresentParameters(window, width, height, depthStencil);
     return direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                                   &parameters, device);
 }

@@ -10,7 +10,9 @@
 
 // A windowed device on the window: an X8R8G8B8 back buffer of the given
 // size, discarded on Present, presented at once, software vertex processing;
-// with a 24-bit depth and 8-bit stencil buffer when asked.
+// with a 24-bit depth and 8-bit stencil buffer when asked. The parameters
+// are those a Reset of the device takes too.
+D3DPRESENT_PARAMETERS GamePresentParameters(HWND window, UINT width, UINT height, bool depthStencil);
 HRESULT CreateGameDevice(IDirect3D9* direct3d, HWND window, UINT width, UINT height, bool depthStencil,
                          IDirect3DDevice9** device);
 
