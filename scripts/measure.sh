@@ -51,4 +51,4 @@ for name, value in lines:
 print(f"measure: the stand-in's frames cost {added('stand-in') / added('wine'):.1f} times what Wine's D3DX frames cost")
 PY
 echo "measure: adapter as Direct3D reports it: $adapter"
-echo "measure: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores; $(wine --version)"
+echo "measure: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg); $(wine --version)"
