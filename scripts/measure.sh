@@ -4,7 +4,7 @@
 # (default 5) on each D3DX in turn, FRAMES race frames with the panel and as
 # many without the plugin each time (default 300):
 #   stand-in    the D3DX stand-in, whose line drawers draw: the plugin's
-#               specified calls, three line drawers and one font
+#               ordinary calls, three line drawers and one font
 #   wine        Wine's own D3DX, whose line Draw fails: the batched drawing
 # Prints the median over the runs of each run's medians, and the machine.
 set -euo pipefail
