@@ -46,7 +46,9 @@ foreach(name ${MORVEL_UNIT_NAMES})
 endforeach()
 
 # Benchmarks: one program per file; the test run only checks that each runs.
+# The decoder's benchmark runs as 32-bit code, in the m32 build below.
 file(GLOB MORVEL_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/bench/*.cpp)
+list(FILTER MORVEL_BENCH_SOURCES EXCLUDE REGEX "/decoder\\.cpp$")
 foreach(source ${MORVEL_BENCH_SOURCES})
   get_filename_component(name ${source} NAME_WE)
   add_executable(bench_${name} ${source})
@@ -64,6 +66,22 @@ add_test(NAME check.include_floors_cases
   COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/include_floors_test.py)
 
 include(ExternalProject)
+
+option(MORVEL_WITH_M32 "Build and run the decoder as 32-bit code (gcc -m32)" ON)
+if(MORVEL_WITH_M32)
+  set(MORVEL_M32_DIR ${CMAKE_BINARY_DIR}/m32)
+  ExternalProject_Add(m32
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${MORVEL_M32_DIR}
+    CMAKE_ARGS -DMORVEL_BUILD=m32
+               -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/linux-i686.cmake
+               -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND "")
+  add_test(NAME m32.decoder COMMAND ${MORVEL_M32_DIR}/decoder_tests)
+  add_test(NAME m32.zydis_agreement COMMAND ${MORVEL_M32_DIR}/decoder_zydis_agreement)
+  add_test(NAME bench.decoder COMMAND ${MORVEL_M32_DIR}/bench_decoder --benchmark_min_time=0.001)
+endif()
 
 if(MORVEL_WITH_CROSS)
   set(MORVEL_CROSS_DIR ${CMAKE_BINARY_DIR}/cross)
