@@ -22,6 +22,7 @@ add_subdirectory(${MORVEL_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_F
 
 add_executable(decoder_tests
   ${CMAKE_SOURCE_DIR}/tests/unit/hook/decoder_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/unit/hook/decoder_model_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/unit/hook/opcode_flags_test.cpp)
 target_compile_options(decoder_tests PRIVATE ${MORVEL_WARNINGS})
 target_link_libraries(decoder_tests PRIVATE morvel_decoder gtest gtest_main)
