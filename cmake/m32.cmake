@@ -9,8 +9,7 @@ find_package(benchmark REQUIRED)
 find_package(zydis REQUIRED)
 
 add_library(morvel_decoder STATIC
-  ${CMAKE_SOURCE_DIR}/src/hook/decoder.cpp
-  ${CMAKE_SOURCE_DIR}/src/hook/opcode_flags.cpp)
+  ${CMAKE_SOURCE_DIR}/src/hook/decoder.cpp)
 target_include_directories(morvel_decoder PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(morvel_decoder PRIVATE ${MORVEL_WARNINGS})
 
