@@ -24,8 +24,9 @@ struct InstructionInfo {
 #pragma pack(pop)
 
 // The most bytes one decoded instruction takes (F3 64 F0 81 84 24 with a
-// 4-byte displacement and a 4-byte immediate), and so the most that
-// DecodeInstruction reads.
+// 4-byte displacement and a 4-byte immediate), and the most that
+// DecodeInstruction reads: it may look at bytes behind a shorter instruction,
+// never at more than this many from the instruction's start.
 constexpr uint32_t LongestInstruction = 14;
 
 // CoveredLength gives up once the instructions it has summed pass this many
