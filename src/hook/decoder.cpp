@@ -237,8 +237,9 @@ inline int32_t DecodeSettled(const uint8_t* code, InstructionInfo* info, const O
     return static_cast<int32_t>(length);
 }
 
-// The first bytes that their entry does not settle alone. Out of line, so
-// that the common case keeps its registers to itself.
+// The first bytes that their entry does not settle alone, but for 00 00,
+// FF FF and the two-byte opcodes. Out of line, so that the common case keeps
+// its registers to itself.
 [[gnu::noinline]] int32_t DecodeUnsettled(const uint8_t* code, InstructionInfo* info) {
     switch (code[0]) {
     case 0x0F: {
@@ -252,16 +253,11 @@ inline int32_t DecodeSettled(const uint8_t* code, InstructionInfo* info, const O
     case 0xCD:
         return DecodeSettled<1>(code, info, Interrupts[code[1] == 0x20 ? 1 : 0]);
     case 0x00:
+        return DecodeSettled<1>(code, info, FirstBytes[code[0]]);
     case 0xFF: {
-        // Zero-filled or erased memory, 00 00 or FF FF, is no code; the second
-        // byte is the ModRM byte that these opcodes take anyway. An indirect
-        // jump ends the function's flow as a direct one does.
-        if (code[1] == code[0]) {
-            std::memcpy(info, &RefusedAtOnce, sizeof *info);
-            return 0;
-        }
+        // An indirect jump ends the function's flow as a direct one does.
         int32_t length = DecodeSettled<1>(code, info, FirstBytes[code[0]]);
-        if (code[0] == 0xFF && RegField(code[1]) == 4) info->flags |= FlagEndsFlow;
+        if (RegField(code[1]) == 4) info->flags |= FlagEndsFlow;
         return length;
     }
     default:
@@ -276,6 +272,15 @@ int32_t DecodeInstruction(const void* address, InstructionInfo* info) {
     const uint8_t* code = static_cast<const uint8_t*>(address);
     const Opcode& entry = FirstBytes[code[0]];
     if (!(entry.formMask & OpcodeUnsettled)) return DecodeSettled<1>(code, info, entry);
+
+    // Zero-filled or erased memory rather than code: 00 00 or FF FF. The
+    // second byte is the ModRM byte that these opcodes take anyway.
+    if ((code[0] == 0x00 || code[0] == 0xFF) && code[1] == code[0]) {
+        std::memcpy(info, &RefusedAtOnce, sizeof *info);
+        return 0;
+    }
+
+    // The two-byte opcodes.
     if (code[0] == 0x0F) {
         const Opcode& second = SecondBytes[code[1]];
         if (!(second.formMask & OpcodeUnsettled)) return DecodeSettled<2>(code, info, second);
