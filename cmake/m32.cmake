@@ -2,14 +2,14 @@
 # it (i686, SSE2 floating point, the same build type), its unit tests, its
 # benchmark beside Zydis's speed, and the check of its lengths against Zydis
 # over the code of Wine's 32-bit DLLs.
-set(MORVEL_CROSS_FLAGS -msse2 -mfpmath=sse)
-add_compile_options(${MORVEL_CROSS_FLAGS})
+# The DLL's own code generation (cmake/cross.cmake): i686 with SSE2 floating
+# point, not position-independent (the tool chain file).
+add_compile_options(-msse2 -mfpmath=sse)
 
 find_package(benchmark REQUIRED)
 find_package(zydis REQUIRED)
 
-add_library(morvel_decoder STATIC
-  ${CMAKE_SOURCE_DIR}/src/hook/decoder.cpp)
+add_library(morvel_decoder STATIC ${CMAKE_SOURCE_DIR}/src/hook/decoder.cpp)
 target_include_directories(morvel_decoder PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(morvel_decoder PRIVATE ${MORVEL_WARNINGS})
 
