@@ -12,6 +12,7 @@
 // 32-bit code) was most of the decoder's time.
 #include "hook/decoder.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "hook/decoder_tables.h"
@@ -20,6 +21,9 @@
 namespace {
 
 using namespace decoder_tables;
+
+static_assert(offsetof(InstructionInfo, immediateSize) - offsetof(InstructionInfo, length) == 12,
+              "the record holds the four counts one after the other");
 
 // Bits that make an instruction stay where it is.
 constexpr uint32_t FlagsNeverMoved = FlagEndsFlow | FlagRelativeBranch | FlagUnusual;

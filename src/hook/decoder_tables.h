@@ -5,10 +5,8 @@
 // depend on the byte after them), and what the ModRM byte and a SIB byte
 // behind it give under 32-bit addressing.
 #include <array>
-#include <cstddef>
 #include <cstdint>
 
-#include "hook/decoder.h"
 #include "hook/opcode_flags.h"
 
 namespace decoder_tables {
@@ -31,8 +29,6 @@ struct Counts {
     uint32_t displacementSize;
     uint32_t immediateSize;
 };
-static_assert(offsetof(InstructionInfo, immediateSize) - offsetof(InstructionInfo, length) == 12,
-              "the record holds the four counts one after the other");
 
 // What the opcode of an instruction gives when no prefix stands before it
 // (operand and address size 4).
@@ -171,8 +167,8 @@ inline constexpr std::array<ModRMKey, 256 * 8> ModRMKeys = [] {
 }();
 
 // The key of the ModRM byte at modrm. The byte after it is looked at whether
-// it is a SIB byte or not; it lies within LongestInstruction bytes of the
-// instruction's start.
+// it is a SIB byte or not; it lies within the longest instruction's bytes
+// from the instruction's start.
 inline const ModRMKey& KeyOf(const uint8_t* modrm) { return ModRMKeys[modrm[0] << 3 | (modrm[1] & 7)]; }
 
 }  // namespace decoder_tables
