@@ -7,9 +7,9 @@
 // byte) what those give, without a branch. Every other instruction takes the
 // general path: one look-up in OpcodeFlags per prefix and opcode byte. The
 // tables are derived from OpcodeFlags while the decoder compiles. Either path
-// writes each field of the record once, with fixed-size stores: clearing the
-// record first and copying the operands by count (rep stos and rep movs in
-// 32-bit code) was most of the decoder's time.
+// writes each field of the record once, with fixed-size stores: in 32-bit
+// code, clearing the record first and then copying the operands by their
+// counts (rep stos, rep movs) costs more than the decoding itself.
 #include "hook/decoder.h"
 
 #include <cstddef>
@@ -213,8 +213,8 @@ constexpr InstructionInfo RefusedAtOnce = {4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {
 // the byte behind it) and no prefix, settled by the opcode's entry without a
 // branch: the entry keeps or clears the ModRM form (form 0 is no ModRM byte),
 // and the operands are read as whole words and masked to their sizes. The
-// words read reach at most 11 bytes into the instruction (opcode, ModRM,
-// SIB, a 4-byte displacement, a 4-byte immediate).
+// words read lie within the first 12 bytes of the instruction (the escape,
+// the opcode, ModRM, SIB, a 4-byte displacement, a 4-byte immediate).
 template <uint32_t OpcodeBytes>
 inline int32_t DecodeSettled(const uint8_t* code, InstructionInfo* info, const Opcode& entry) {
     const uint8_t* modrm = code + OpcodeBytes;
@@ -241,16 +241,11 @@ inline int32_t DecodeSettled(const uint8_t* code, InstructionInfo* info, const O
     return static_cast<int32_t>(length);
 }
 
-// The first bytes that their entry does not settle alone, but for 00 00,
-// FF FF and the two-byte opcodes. Out of line, so that the common case keeps
-// its registers to itself.
+// The first bytes that their entry does not settle alone, once 00 00, FF FF
+// and the valid two-byte opcodes are out of the way. Out of line, so that the
+// common case keeps its registers to itself.
 [[gnu::noinline]] int32_t DecodeUnsettled(const uint8_t* code, InstructionInfo* info) {
     switch (code[0]) {
-    case 0x0F: {
-        const Opcode& entry = SecondBytes[code[1]];
-        if (entry.formMask & OpcodeUnsettled) break;
-        return DecodeSettled<2>(code, info, entry);
-    }
     case 0xF6:
     case 0xF7:
         return DecodeSettled<1>(code, info, GroupThree[(code[0] & 1) * 2 + (RegField(code[1]) == 0 ? 1 : 0)]);
