@@ -42,6 +42,10 @@ LRESULT CALLBACK OnMessageDone(int code, WPARAM wParam, LPARAM lParam) {
                 if (*c == '\n' || *c == '\r') *c = '|';  // one line per box on the console
             }
             std::fprintf(stderr, "host_sim: message box \"%s\": %s\n", title, text);
+            // Off the screen Wine never maps the box on the X server, and a
+            // mapped box costs two seconds as it closes: Wine waits that long
+            // for a window manager, which the virtual display lacks.
+            SetWindowPos(message->hwnd, nullptr, -32000, -32000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             PostMessageA(message->hwnd, WM_COMMAND, IDOK, 0);
         }
     }

@@ -21,6 +21,20 @@ TEST(MessageBox, ShowsTextAndTitleWithOneButton) {
     EXPECT_EQ(capture.boxes()[1], (CapturedBox{"SaveConfigFile Failed", "Info"}));
 }
 
+TEST(MessageBox, IsOwnedByTheActiveWindow) {
+    // Off the screen, so that Wine does not map it (see message_capture.cpp).
+    HWND game = CreateWindowExA(0, "Static", "game", WS_POPUP | WS_VISIBLE, -32000, -32000, 64, 64, nullptr,
+                                nullptr, nullptr, nullptr);
+    ASSERT_NE(game, nullptr);
+    SetActiveWindow(game);
+    ASSERT_EQ(GetActiveWindow(), game);
+    MessageBoxCapture capture;
+    ShowMessageBox("text", "Error");
+    ASSERT_EQ(capture.boxes().size(), 1u);
+    EXPECT_EQ(capture.boxes()[0].owner, game);
+    DestroyWindow(game);
+}
+
 TEST(CurrentDirectory, FitsOrLeavesTheBufferAlone) {
     char buffer[512] = {};
     uint32_t length = CurrentDirectory(buffer, sizeof buffer);

@@ -6,7 +6,7 @@
 
 namespace {
 
-HHOOK cbtHook = nullptr;
+HHOOK messageHook = nullptr;
 std::vector<CapturedBox> captured;
 
 BOOL CALLBACK CollectStaticText(HWND child, LPARAM param) {
@@ -23,37 +23,43 @@ BOOL CALLBACK CollectStaticText(HWND child, LPARAM param) {
     return TRUE;
 }
 
-LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE) {
-        HWND window = reinterpret_cast<HWND>(wParam);
+// A box is read once its dialog has been set up (WM_INITDIALOG has returned),
+// moved off the screen and closed with OK as a player would. Off the screen,
+// Wine never maps it on the X server: a box that was mapped costs two seconds
+// as it closes, while Wine waits for a window manager that the tests' X
+// server does not have to confirm that it is gone.
+LRESULT CALLBACK OnMessageDone(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPRETSTRUCT* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_INITDIALOG) {
+        HWND window = message->hwnd;
         char className[32] = {};
         GetClassNameA(window, className, sizeof className);
-        // Only this thread's own boxes: every test program under one Wine
-        // prefix shares a desktop, and a box of another program is not ours
-        // to read or close.
-        if (lstrcmpA(className, "#32770") == 0 && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+        // The hook is on this thread only, so every box here is ours.
+        if (lstrcmpA(className, "#32770") == 0) {
             CapturedBox box;
             char title[512] = {};
             GetWindowTextA(window, title, sizeof title);
             box.title = title;
             EnumChildWindows(window, CollectStaticText, reinterpret_cast<LPARAM>(&box.text));
+            box.owner = GetWindow(window, GW_OWNER);
             captured.push_back(box);
+            SetWindowPos(window, nullptr, -32000, -32000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             PostMessageA(window, WM_COMMAND, IDOK, 0);
         }
     }
-    return CallNextHookEx(cbtHook, code, wParam, lParam);
+    return CallNextHookEx(messageHook, code, wParam, lParam);
 }
 
 }  // namespace
 
 MessageBoxCapture::MessageBoxCapture() {
     captured.clear();
-    cbtHook = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
+    messageHook = SetWindowsHookExA(WH_CALLWNDPROCRET, OnMessageDone, nullptr, GetCurrentThreadId());
 }
 
 MessageBoxCapture::~MessageBoxCapture() {
-    if (cbtHook) UnhookWindowsHookEx(cbtHook);
-    cbtHook = nullptr;
+    if (messageHook) UnhookWindowsHookEx(messageHook);
+    messageHook = nullptr;
 }
 
 const std::vector<CapturedBox>& MessageBoxCapture::boxes() const { return captured; }
