@@ -6,17 +6,22 @@ set(MORVEL_CROSS_FLAGS -msse2 -mfpmath=sse)
 set(MORVEL_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+enable_language(RC)
 add_compile_options(${MORVEL_CROSS_FLAGS})
+# The paths that the DLL's code holds (assertions, debugging information)
+# name the source tree "." and the build tree "build", so that where a tree
+# is checked out and built does not change the DLL.
+set(MORVEL_PATH_MAPS -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 add_link_options(${MORVEL_STATIC_RUNTIME})
 
 add_library(morvel_core_objects OBJECT ${MORVEL_CORE_SOURCES})
 target_include_directories(morvel_core_objects PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_options(morvel_core_objects PRIVATE ${MORVEL_WARNINGS})
+target_compile_options(morvel_core_objects PRIVATE ${MORVEL_WARNINGS} ${MORVEL_PATH_MAPS})
 
 file(GLOB MORVEL_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
 add_library(morvel_win32_objects OBJECT ${MORVEL_WIN32_SOURCES})
 target_include_directories(morvel_win32_objects PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_options(morvel_win32_objects PRIVATE ${MORVEL_WARNINGS})
+target_compile_options(morvel_win32_objects PRIVATE ${MORVEL_WARNINGS} ${MORVEL_PATH_MAPS})
 
 set(MORVEL_SYSTEM_LIBRARIES d3dx9_43 d3d9 user32 kernel32)
 
@@ -26,8 +31,12 @@ add_library(morvel_windows STATIC $<TARGET_OBJECTS:morvel_core_objects> $<TARGET
 target_include_directories(morvel_windows PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(morvel_windows PUBLIC ${MORVEL_SYSTEM_LIBRARIES})
 
-add_library(MorvelPlugin SHARED $<TARGET_OBJECTS:morvel_core_objects> $<TARGET_OBJECTS:morvel_win32_objects>)
+add_library(MorvelPlugin SHARED $<TARGET_OBJECTS:morvel_core_objects> $<TARGET_OBJECTS:morvel_win32_objects>
+  ${CMAKE_SOURCE_DIR}/src/platform/win32/version_info.rc)
 set_target_properties(MorvelPlugin PROPERTIES PREFIX "" OUTPUT_NAME MorvelPlugin)
+# The same commit gives the same DLL, wherever it is built: no link time in
+# the header, and the build's own folders are not written into the code.
+target_link_options(MorvelPlugin PRIVATE -Wl,--no-insert-timestamp)
 target_link_libraries(MorvelPlugin PRIVATE ${MORVEL_SYSTEM_LIBRARIES})
 
 # GoogleTest for the Wine programs, built with the cross tool chain from the
