@@ -9,6 +9,7 @@
 
 #include "panel/panel_state.h"
 #include "platform/batched_graphics.h"
+#include "platform/log.h"
 #include "platform/graphics.h"
 #include "platform/result.h"
 
@@ -94,9 +95,11 @@ bool TakeUpBatchedDrawing() {
         ReleaseSavedState(batched.savedState);
         batched = {};
         batched.unavailable = true;
+        LogLine("A D3DX line drawer cannot draw, and the batched way cannot be set up: the panel's strokes are missing.");
         return false;
     }
     batched.active = true;
+    LogLine("Panel drawing path: batched, one draw call and one sprite (a D3DX line drawer cannot draw).");
     return true;
 }
 

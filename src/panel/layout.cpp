@@ -13,6 +13,7 @@
 #include "panel/readouts.h"
 #include "platform/batched_graphics.h"
 #include "platform/graphics.h"
+#include "platform/log.h"
 #include "platform/result.h"
 #include "platform/system.h"
 
@@ -193,9 +194,18 @@ int32_t InitProc(void* device) {
     if (!panel.PanelDevice) return E_FAIL;
     GraphicsLine** const drawers[] = {&panel.PanelLine, &panel.BarLine, &panel.BackLine};
     for (GraphicsLine** drawer : drawers) {
-        if (Failed(CreateLineDrawer(panel.PanelDevice, drawer))) return E_FAIL;
+        const int32_t made = CreateLineDrawer(panel.PanelDevice, drawer);
+        if (Failed(made)) {
+            LogLine("No panel: a D3DX line drawer could not be created (0x%08X).", static_cast<unsigned>(made));
+            return E_FAIL;
+        }
     }
-    return Failed(BuildPanel()) ? E_FAIL : 0;
+    if (Failed(BuildPanel())) {
+        LogLine("No panel: its font could not be created or its lines sized.");
+        return E_FAIL;
+    }
+    LogLine("Panel drawing path: D3DX line drawers and font.");
+    return 0;
 }
 
 int32_t BuildPanel() {

@@ -5,8 +5,10 @@
 
 #include "config/config_file.h"
 #include "hook/chain.h"
+#include "morvel_version.h"
 #include "panel/drawing.h"
 #include "panel/layout.h"
+#include "platform/log.h"
 #include "platform/result.h"
 #include "platform/system.h"
 #include "plugin/plugin.h"
@@ -20,6 +22,10 @@ void ShowError(const char* text) { ShowMessageBox(text, "Error"); }
 }  // namespace
 
 PluginInterface* TNW_CreatePlugin(HostGame* host) {
+    // Start the log afresh, so that it tells of this start only.
+    StartLog(kLogPath);
+    LogLine("MorvelPlugin " MORVEL_VERSION);
+
     // Load the settings; a missing file is created with the defaults. Nothing
     // read from the host's memory is kept from an earlier start.
     int32_t loaded = LoadOrCreateConfig();
@@ -45,7 +51,9 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
     // Direct3DCreate9 detour no device ever reaches the procs; the menu still
     // works, so the plugin starts without a panel.
     SetEndSceneAddress(endSceneAddress);
-    if (!Failed(InstallCreateHook())) {
+    if (Failed(InstallCreateHook())) {
+        LogLine("Direct3DCreate9 could not be detoured: the menu works, but no panel is drawn.");
+    } else {
         if (Failed(RegisterInitProc(InitProc))) {
             ShowError("RegisterInitProc() failed.");
             return nullptr;
@@ -64,4 +72,5 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
 void TeardownPlugin() {
     RemoveHooks();
     ReleasePanel();
+    StopLog();
 }

@@ -1,9 +1,13 @@
 // User interface and system services over Win32.
 #include <windows.h>
 
+#include "platform/log.h"
 #include "platform/system.h"
 
 int32_t ShowMessageBox(const char* text, const char* title) {
+    // Logged before it opens: a box behind a full-screen game is on record
+    // even while the player cannot see it.
+    LogLine("Message box \"%s\": %s", title, text);
     return MessageBoxA(GetActiveWindow(), text, title, MB_OK);
 }
 

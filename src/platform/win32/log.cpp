@@ -1,0 +1,62 @@
+// The log file over Win32: one handle, opened for appending, so that every
+// line lands whole at the end whichever thread writes it.
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/log.h"
+
+namespace {
+
+HANDLE logFile = INVALID_HANDLE_VALUE;
+
+// Time of day, line text with its breaks spelled " / ", CR LF.
+uint32_t ComposeLine(char* line, uint32_t size, const char* text) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    int stamp = std::snprintf(line, size, "%02u:%02u:%02u.%03u ", now.wHour, now.wMinute, now.wSecond,
+                              now.wMilliseconds);
+    uint32_t length = stamp > 0 ? static_cast<uint32_t>(stamp) : 0;
+    const uint32_t end = size - 2;  // room for CR LF
+    for (const char* c = text; *c && length < end; ++c) {
+        if (*c == '\r') continue;
+        if (*c != '\n') {
+            line[length++] = *c;
+            continue;
+        }
+        for (const char* s = " / "; *s && length < end; ++s) line[length++] = *s;
+    }
+    line[length++] = '\r';
+    line[length++] = '\n';
+    return length;
+}
+
+}  // namespace
+
+void StartLog(const char* path) {
+    StopLog();
+    // Shared for reading and deleting, so that a player can open it while
+    // the game runs.
+    logFile = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+void LogLine(const char* format, ...) {
+    if (logFile == INVALID_HANDLE_VALUE) return;
+    char text[kLogLineLength + 1];
+    va_list arguments;
+    va_start(arguments, format);
+    int written = std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    if (written < 0) return;
+    char line[kLogLineLength * 3 + 16];  // every character a line break at worst
+    uint32_t length = ComposeLine(line, sizeof line, text);
+    DWORD done = 0;
+    WriteFile(logFile, line, length, &done, nullptr);
+}
+
+void StopLog() {
+    if (logFile != INVALID_HANDLE_VALUE) CloseHandle(logFile);
+    logFile = INVALID_HANDLE_VALUE;
+}
