@@ -125,11 +125,16 @@ if(MORVEL_WITH_CROSS)
   endforeach()
 
   # Checks of the built files: each tests/checks/<name>.sh is run with the
-  # cross build's output folder.
+  # cross build's output folder; one with a line "# needs: wine" runs the
+  # simulator, after the Wine prefix is made.
   file(GLOB MORVEL_CHECKS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/checks/*.sh)
   foreach(script ${MORVEL_CHECKS})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME check.${name} COMMAND ${script} ${MORVEL_CROSS_DIR}/bin)
+    file(STRINGS ${script} needs_wine REGEX "^# needs: wine")
+    if(needs_wine)
+      set_tests_properties(check.${name} PROPERTIES FIXTURES_REQUIRED wineprefix)
+    endif()
   endforeach()
 
   # End-to-end scenarios and other checks of the cross build register

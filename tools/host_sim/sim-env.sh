@@ -8,18 +8,28 @@ sim_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 sim_build=${MORVEL_BUILD_DIR:-$sim_root/build}
 sim_bin=$sim_build/cross/bin
 
-# sim_prepare [all]: the cross build (or everything with "all") and the Wine prefix.
+# sim_prepare [all]: the cross build (or everything with "all") and the Wine
+# prefix. The build's output goes to build/sim-build.log and is shown only
+# when the build fails.
 sim_prepare() {
   "$sim_root/scripts/setup.sh"
   if [ "${1:-}" = all ] || [ ! -f "$sim_bin/sim/host_sim.dll" ] || [ ! -f "$sim_bin/MorvelPlugin.dll" ]; then
-    cmake -S "$sim_root" -B "$sim_build" >/dev/null
-    if [ "${1:-}" = all ]; then
-      cmake --build "$sim_build" -j"$(nproc)"
-    else
-      cmake --build "$sim_build" --target cross -j"$(nproc)"
+    local target=(--target cross) log="$sim_build/sim-build.log"
+    [ "${1:-}" = all ] && target=()
+    mkdir -p "$sim_build"
+    if ! { cmake -S "$sim_root" -B "$sim_build" && cmake --build "$sim_build" "${target[@]}" -j"$(nproc)"; } \
+         > "$log" 2>&1; then
+      cat "$log" >&2
+      echo "the build failed (its output is above and in $log)" >&2
+      return 1
     fi
   fi
   "$sim_root/scripts/wine-prefix.sh" "$sim_build/wineprefix"
+}
+
+# sim_version: the version of the plugin that the cross build made.
+sim_version() {
+  sed -n 's/^#define MORVEL_VERSION "\(.*\)"$/\1/p' "$sim_build/cross/generated/morvel_version.h"
 }
 
 # sim_game_folder DIR [CFG]: a fresh game folder with the plugin (and a configuration).
