@@ -2,7 +2,9 @@
 # wine-run.sh PREFIX PROGRAM [ARGUMENTS]: runs a 32-bit Windows program under
 # Wine in the given Wine prefix, on the test run's X server when there is one
 # (PREFIX.display, see wine-display.sh), else on a virtual X server of its own.
-prefix=$1; shift
+# Wine takes only an absolute prefix; a relative one is taken from the
+# current folder.
+prefix=$(realpath -m "$1"); shift
 export WINEPREFIX="$prefix"
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEARCH=win32

@@ -5,8 +5,9 @@
 //
 //   host_shell.exe host_sim.dll [--variant one|zero|neither] [--fallback-game-pointer]
 //                  [--script FILE] [--trace FILE] [--shots FOLDER] [--preview CFG OUT.png]
-//                  [--measure FRAMES] [--width W] [--height H] [--keep-plugin-at-exit]
+//                  [--measure FRAMES] [--width W] [--height H] [--keep-plugin-at-exit] [--help]
 //
+// (usage.cpp describes every option and script command.)
 // The working folder is the game's: Plugins\MorvelPlugin.dll and the
 // plugin's configuration live below it, and Tarnwick.ini beside it.
 #include <windows.h>
@@ -27,6 +28,7 @@
 #include "script.h"
 #include "sim_graphics.h"
 #include "sim_trace.h"
+#include "usage.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ struct Options {
     int width = 0;
     int height = 0;
     bool keepPluginAtExit = false;
+    bool help = false;
 };
 
 std::vector<std::string> Words(const char* arguments) {
@@ -78,6 +81,8 @@ bool ParseOptions(const char* arguments, Options& o) {
             else return false;
         } else if (w[i] == "--fallback-game-pointer") {
             o.fallbackGamePointer = true;
+        } else if (w[i] == "--help") {
+            o.help = true;
         } else if (w[i] == "--keep-plugin-at-exit") {
             o.keepPluginAtExit = true;
         } else if (w[i] == "--script" && value(o.script)) {
@@ -91,7 +96,7 @@ bool ParseOptions(const char* arguments, Options& o) {
         } else if (w[i] == "--height" && value(v)) {
             o.height = std::atoi(v.c_str());
         } else {
-            std::fprintf(stderr, "host_sim: unknown option %s\n", w[i].c_str());
+            std::fprintf(stderr, "host_sim: unknown option %s (--help lists them)\n", w[i].c_str());
             return false;
         }
     }
@@ -230,6 +235,11 @@ extern "C" __declspec(dllexport) int __cdecl HostMain(char* base, unsigned size,
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     Options options;
     if (!ParseOptions(arguments, options)) return 2;
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        std::fflush(stdout);
+        return 0;
+    }
     ReadScreenSize(options);
     OpenTrace(options.trace.c_str());
     StartMessageCapture();

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "folders.h"
+
 namespace {
 
 uint32_t crcTable[256];
@@ -192,6 +194,7 @@ bool WritePng(const char* path, const std::vector<uint8_t>& rgb, int width, int 
     PutChunk(file, "IHDR", header);
     PutChunk(file, "IDAT", zlib);
     PutChunk(file, "IEND", {});
+    if (!MakeFoldersFor(path)) return false;
     FILE* out = std::fopen(path, "wb");
     if (!out) return false;
     bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();

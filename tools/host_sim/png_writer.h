@@ -4,4 +4,5 @@
 #include <cstdint>
 #include <vector>
 
+// Makes the file's folder when it is missing.
 bool WritePng(const char* path, const std::vector<uint8_t>& rgb, int width, int height);
