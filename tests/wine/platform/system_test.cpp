@@ -65,8 +65,10 @@ TEST(ReplaceFileWith, ReplacesAnExistingFile) {
 }
 
 TEST(TickCount, Advances) {
+    // Wine's count is stepped by its server, which lags behind the sleep
+    // when the machine is busy: it must get there, not within one sleep.
     uint32_t first = TickCount();
-    Sleep(20);
+    for (int i = 0; i < 200 && TickCount() - first < 10; ++i) Sleep(20);
     EXPECT_GE(TickCount() - first, 10u);
 }
 
