@@ -1,11 +1,11 @@
 // Start-up inside the host's call of the export, and the teardown at unload.
 #include "plugin/export.h"
 
+#include <morvel_version.h>  // made by CMake in the build
 #include <new>
 
 #include "config/config_file.h"
 #include "hook/chain.h"
-#include "morvel_version.h"
 #include "panel/drawing.h"
 #include "panel/layout.h"
 #include "platform/log.h"

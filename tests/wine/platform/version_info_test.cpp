@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "morvel_version.h"
+#include <morvel_version.h>  // made by CMake in the build
 
 namespace {
 
