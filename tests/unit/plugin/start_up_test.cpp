@@ -2,11 +2,15 @@
 // what it leaves of the host state that an earlier run left behind.
 #include <gtest/gtest.h>
 
+#include <morvel_version.h>  // made by CMake in the build
+
 #include <filesystem>
 
+#include "platform/log.h"
 #include "plugin/export.h"
 #include "support/game_folder.h"
 #include "support/host_memory_double.h"
+#include "support/log_double.h"
 #include "support/modules_double.h"
 #include "support/system_double.h"
 #include "telemetry/host_variant.h"
@@ -24,6 +28,7 @@ protected:
         system_double::Reset();
         modules_double::Reset();
         host_memory_double::Reset();
+        log_double::Reset();
         host_memory_double::PutSignature(VariantOne);
         ASSERT_TRUE(folder.Enter());
     }
@@ -51,6 +56,18 @@ TEST_F(StartUp, ForgetsTheHostPointersAndTheTelemetryWithOrWithoutAFile) {
         EXPECT_EQ(telemetry.stageTime, 0.0f);
         plugin->DeletingDestructor(1);
     }
+}
+
+// The one failure of start-up that shows no box is in the log.
+TEST_F(StartUp, LogsItsVersionAndThatNoPanelCanBeDrawn) {
+    PluginInterface* plugin = TNW_CreatePlugin(&host);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(log_double::startedPath, kLogPath);
+    const std::vector<std::string> expected = {
+        "MorvelPlugin " MORVEL_VERSION,
+        "Direct3DCreate9 could not be detoured: the menu works, but no panel is drawn."};
+    EXPECT_EQ(log_double::lines, expected);
+    plugin->DeletingDestructor(1);
 }
 
 }  // namespace
