@@ -60,7 +60,8 @@ COMMANDS = {
     "sim_run out/game --script ../../tools/host_sim/diagram_panel.txt --shots shots": ("run", 120),
 }
 
-COMMAND_START = re.compile(r"^(?:(?:scripts/\S+|build/\S*[^/\s]|\.ci/\S+|sim_\w+)(?:\s|$)|(?:cmake|ctest) -|(?:cd|source) )")
+COMMAND_START = re.compile(r"^(?:(?:scripts/\S+|build/\S*[^/\s]|\.ci/\S+|sim_\w+)(?:\s|$)"
+                           r"|(?:cmake|ctest) -|(?:cd|source) )")
 WORKERS = 3  # the demo takes longest; the rest run beside it
 
 

@@ -23,4 +23,5 @@ if ! cmp -s "$bin/MorvelPlugin.dll" "$second/bin/MorvelPlugin.dll"; then
   exit 1
 fi
 rm -rf "$second" "$log"
-echo "reproducible_build: both builds give the same MorvelPlugin.dll ($(sha256sum < "$bin/MorvelPlugin.dll" | cut -c1-16)...)"
+sum=$(sha256sum < "$bin/MorvelPlugin.dll" | cut -c1-16)
+echo "reproducible_build: both builds give the same MorvelPlugin.dll (SHA-256 $sum...)"

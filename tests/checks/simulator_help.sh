@@ -11,7 +11,8 @@ missing=()
 for option in $(grep -o 'w\[i\] == "--[a-z-]*"' "$source/tools/host_sim/host_main.cpp" | grep -o -- '--[a-z-]*'); do
   grep -q -- "$option" <<< "$help" || missing+=("$option")
 done
-for command in $(grep -o 'command == "[a-z-]*"' "$source/tools/host_sim/script.cpp" | grep -o '"[a-z-]*"' | tr -d '"'); do
+commands=$(grep -o 'command == "[a-z-]*"' "$source/tools/host_sim/script.cpp" | grep -o '"[a-z-]*"' | tr -d '"')
+for command in $commands; do
   grep -q -E "^  ([a-z-]+, )*$command( |,|$)" <<< "$help" || missing+=("$command")
 done
 if [ ${#missing[@]} -gt 0 ]; then
