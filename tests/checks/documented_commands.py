@@ -15,10 +15,12 @@ COMMANDS below, which says how it is run:
            in the same folders and on the same X server, tests that the run
            which holds this check runs itself
   ci       the whole build and test run, which is what runs this check
-The lines of one indented block run in one shell, so that a `source` there
-holds for the lines after it. The placeholders of the documents (my.cfg,
+  named    a script or shell function that the prose names without running
+           it: it must be there
+The lines of an indented block that begins a shell session (source, cd) run
+in one shell, so that the `source` holds for the lines after it. The placeholders of the documents (my.cfg,
 CFG, panel.png, OUT.png) stand for a copy of the default settings file and
-an image in a scratch folder."""
+an image in a scratch folder; optional arguments ([RUNS]) are left out."""
 import concurrent.futures
 import os
 import re
@@ -28,6 +30,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SOURCE = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -36,6 +39,13 @@ DOCUMENTS = ["README.md", "DEVELOPERS.md", "docs/PLAYER_README.txt"]
 COMMANDS = {
     "scripts/setup.sh": ("run", 60),
     "scripts/demo.sh": ("run", 240),
+    # The same stage on Wine's own D3DX: the first stretch shows that it
+    # starts and draws; the whole run is the plain demo's.
+    "scripts/demo.sh --wine-d3dx": ("bounded", 15),
+    "scripts/measure.sh": ("bounded", 10),
+    "scripts/measure.sh [RUNS] [FRAMES]": ("bounded", 10),
+    "scripts/wine-prefix.sh": ("named", 5),
+    "sim_run": ("named", 5),
     "scripts/test.sh": ("ci", 0),
     ".ci/run": ("ci", 0),
     "cmake -S . -B build && cmake --build build -j": ("run", 240),
@@ -60,9 +70,14 @@ COMMANDS = {
     "sim_run out/game --script ../../tools/host_sim/diagram_panel.txt --shots shots": ("run", 120),
 }
 
+# Commands that build the tree: two builds of one tree at once trip over each
+# other, so these run one at a time (beside the others).
+BUILD_LOCK = threading.Lock()
+BUILDS = {"scripts/demo.sh", "scripts/demo.sh --wine-d3dx", "cmake -S . -B build && cmake --build build -j"}
+
 COMMAND_START = re.compile(r"^(?:(?:scripts/\S+|build/\S*[^/\s]|\.ci/\S+|sim_\w+)(?:\s|$)"
                            r"|(?:cmake|ctest) -|(?:cd|source) )")
-WORKERS = 3  # the demo takes longest; the rest run beside it
+WORKERS = 4  # the demos take longest; the rest run beside them
 
 
 def units(document, text):
@@ -91,6 +106,7 @@ def units(document, text):
 
 
 def with_placeholders(command, scratch):
+    command = re.sub(r" \[[A-Z]+\]", "", command)
     for placeholder, real in (("my.cfg", "default.cfg"), ("CFG", "default.cfg"), ("panel.png", "panel.png"),
                               ("OUT.png", "panel.png")):
         command = re.sub(r"(?<![\w/.])" + re.escape(placeholder) + r"(?![\w.])", os.path.join(scratch, real), command)
@@ -108,7 +124,11 @@ def run_unit(unit, scratch):
     lines = ["set -e -o pipefail"]
     for command in unit:
         lines.append("echo " + shlex.quote(">>> " + command))
-        lines.append(with_placeholders(command, scratch) + (" -N" if COMMANDS[command][0] == "dry" else ""))
+        kind = COMMANDS[command][0]
+        if kind == "named":
+            lines.append(f"[ -x {command} ] || {{ source tools/host_sim/sim-env.sh && type {command}; }}")
+        else:
+            lines.append(with_placeholders(command, scratch) + (" -N" if kind == "dry" else ""))
     start = time.monotonic()
     process = subprocess.Popen(["bash", "-c", "\n".join(lines)], cwd=SOURCE, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT, text=True, errors="replace", start_new_session=True)
@@ -139,31 +159,36 @@ def main():
             if unknown:
                 failures.append(f"{document}: no line in COMMANDS for {unknown}")
                 continue
-            # A block runs whole, for the shell its lines set up; a lone
-            # command that was already run is not run again.
-            if len(unit) == 1 and (unit[0] in seen or COMMANDS[unit[0]][0] == "ci"):
+            # A block that sets its shell up (source, cd) runs whole; the
+            # lines of any other block are commands of their own, and a
+            # command that was run already is not run again.
+            if any(c.startswith(("source ", "cd ")) for c in unit):
+                pending.append((document, unit))
                 continue
-            runnable = [c for c in unit if COMMANDS[c][0] != "ci"]
-            if len(unit) > 1 and len(runnable) < len(unit):
-                # A block of separate commands (no shell set-up between them).
-                for command in runnable:
-                    if command not in seen:
-                        pending.append((document, [command]))
-                        seen.add(command)
-                continue
-            seen.update(unit)
-            pending.append((document, unit))
+            for command in unit:
+                as_run = re.sub(r" \[[A-Z]+\]", "", command)
+                if as_run not in seen and COMMANDS[command][0] != "ci":
+                    pending.append((document, [command]))
+                    seen.add(as_run)
+
+    def report(document, unit, seconds, failure):
+        print(f"documented_commands: {document}: {' | '.join(unit)} ({seconds:.1f} s)"
+              f"{'' if failure is None else ': FAILED'}", flush=True)
+        if failure:
+            failures.append(f"{document}: {failure}")
+
+    def run(unit, scratch):
+        if not BUILDS & set(unit):
+            return run_unit(unit, scratch)
+        with BUILD_LOCK:
+            return run_unit(unit, scratch)
+
     try:
         with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
-            jobs = {pool.submit(run_unit, unit, os.path.join(work, str(i))): (document, unit)
+            jobs = {pool.submit(run, unit, os.path.join(work, str(i))): (document, unit)
                     for i, (document, unit) in enumerate(pending)}
             for job in concurrent.futures.as_completed(jobs):
-                document, unit = jobs[job]
-                seconds, failure = job.result()
-                print(f"documented_commands: {document}: {' | '.join(unit)} ({seconds:.1f} s)"
-                      f"{'' if failure is None else ': FAILED'}", flush=True)
-                if failure:
-                    failures.append(f"{document}: {failure}")
+                report(*jobs[job], *job.result())
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:
