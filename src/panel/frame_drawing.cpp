@@ -9,8 +9,8 @@
 
 #include "panel/panel_state.h"
 #include "platform/batched_graphics.h"
-#include "platform/log.h"
 #include "platform/graphics.h"
+#include "platform/log.h"
 #include "platform/result.h"
 
 namespace {

@@ -1,7 +1,7 @@
 # variants: one
 # The plugin's log beside its settings: the version, every message box as it
-# was shown, the panel's drawing path, nothing per frame; and at the next
-# start of the game it begins afresh.
+# was shown, the panel's drawing path, nothing per frame; at the next start of
+# the game it begins afresh; on Wine's own D3DX it tells of the batched way.
 import os
 import re
 
@@ -36,3 +36,8 @@ def run(s):
     s.run("frames 5\n")
     lines = logged(s)
     check(lines == expected[:1] + expected[-1:], f"the second start's log {lines}")
+
+    s.run("stage\nrace 1\n", stand_in=False)
+    lines = logged(s)
+    check(lines[:2] == expected[:1] + expected[-1:] and len(lines) == 3 and lines[2].startswith(
+        "Panel drawing path: batched"), f"the log on Wine's own D3DX {lines}")
