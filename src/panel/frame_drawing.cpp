@@ -95,7 +95,7 @@ bool TakeUpBatchedDrawing() {
         ReleaseSavedState(batched.savedState);
         batched = {};
         batched.unavailable = true;
-        LogLine("A D3DX line drawer cannot draw, and the batched way cannot be set up: the panel's strokes are missing.");
+        LogLine("A D3DX line drawer cannot draw, and the batched way cannot be set up: no strokes are drawn.");
         return false;
     }
     batched.active = true;
