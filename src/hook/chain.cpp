@@ -1,10 +1,15 @@
 // The hook chain: Direct3DCreate9 leads to CreateDevice, CreateDevice to the
-// host's end-of-scene function, each hook installing the next, and the two
-// procs that receive the device and the frames.
+// device's Reset and the host's end-of-scene function, each hook installing
+// the next, and the procs that receive the device, its resets and the frames.
+// Whatever the chain cannot do, the host never pays for: every hook returns
+// exactly what the real call returned.
 #include "hook/chain.h"
+
+#include <atomic>
 
 #include "hook/detour.h"
 #include "hook/end_scene.h"
+#include "hook/spin_lock.h"
 #include "platform/modules.h"
 #include "platform/result.h"
 #include "platform/system.h"
@@ -15,60 +20,129 @@ using CreateProc = void*(MORVEL_STDCALL*)(uint32_t sdkVersion);
 using CreateDeviceProc = int32_t(MORVEL_STDCALL*)(void* direct3D, uint32_t adapter, uint32_t deviceType,
                                                   void* focusWindow, uint32_t behaviorFlags,
                                                   void* presentationParameters, void** deviceOut);
+using ResetProc = int32_t(MORVEL_STDCALL*)(void* device, void* presentationParameters);
 
-// CreateDevice's slot in the IDirect3D9 table of methods.
+// CreateDevice's slot in the IDirect3D9 table of methods, and Reset's in the
+// IDirect3DDevice9 table.
 constexpr int CreateDeviceSlot = 16;
+constexpr int ResetSlot = 16;
 // The render proc draws from the part of the host object that starts here.
 constexpr int RenderContextOffset = 244;
+
+// How long unloading waits for the calls running through the hooks: a frame
+// takes milliseconds; a proc that shows a message box can take for ever.
+constexpr uint32_t UnloadWaitMilliseconds = 1000;
+// A call that has taken a restored entry's jump, but not yet been counted,
+// or that has been counted out but not yet left the trampoline, is a few
+// instructions from either; this much time lets a thread that was
+// interrupted right there run them.
+constexpr uint32_t UnloadGraceMilliseconds = 10;
+
+// One detour of the chain: the trampoline, published before the jump to the
+// hook is written, and whether the entry has been given its bytes back.
+struct ChainDetour {
+    std::atomic<void*> trampoline{nullptr};
+    bool restored = false;
+};
 
 // Everything the chain remembers, from load to unload. The Direct3D object and
 // the device are borrowed from the host: no reference is taken or released.
 struct HookState {
-    uint32_t endSceneAddress;
-    void* direct3D;
-    void* device;
-    HookProc initProc;
-    HookProc renderProc;
-    void* createTrampoline;
-    void* deviceTrampoline;
-    void* endSceneTrampoline;
+    std::atomic<void*> direct3D{nullptr};
+    std::atomic<void*> device{nullptr};
+    std::atomic<HookProc> initProc{nullptr};
+    std::atomic<HookProc> renderProc{nullptr};
+    std::atomic<DeviceResetProc> lostProc{nullptr};
+    std::atomic<DeviceResetProc> resetProc{nullptr};
+    void* endSceneEntry = nullptr;
+    ChainDetour create;
+    ChainDetour createDevice;
+    ChainDetour reset;
+    ChainDetour endScene;
+    // Held while a detour of the chain is placed or restored, and while the
+    // init proc runs: two host threads creating devices at once take turns.
+    SpinLock installing;
+    SpinLock initialising;
+    // Set while RemoveHooks runs: no detour is placed any more.
+    bool removing = false;
+    // Calls that are inside a hook, from its first statement to its last.
+    std::atomic<int32_t> callsInFlight{0};
 };
 
-HookState hookState = {};
+HookState hookState;
 
-void* AsAddress(uint32_t address) { return reinterpret_cast<void*>(static_cast<uintptr_t>(address)); }
+// Counts a call through a hook for as long as the hook runs.
+class InFlight {
+public:
+    InFlight() { hookState.callsInFlight.fetch_add(1); }
+    ~InFlight() { hookState.callsInFlight.fetch_sub(1); }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+};
 
 template <typename Function>
 const void* CodeAddress(Function* function) {
     return reinterpret_cast<const void*>(function);
 }
 
-// CreateDevice is patched in its code, not in this object's table, so every
-// IDirect3D9 in the process leads into the hook. A second object of the host
-// finds the detour in place and goes through the same trampoline.
-bool InstallDeviceDetour() {
-    if (!hookState.direct3D) return false;
-    if (hookState.deviceTrampoline) return true;
-    void** methods = *static_cast<void***>(hookState.direct3D);
-    hookState.deviceTrampoline = Detour(methods[CreateDeviceSlot], CodeAddress(&CreateDeviceHook), PatchNearJump, 0);
-    return hookState.deviceTrampoline != nullptr;
+template <typename Call>
+Call TrampolineOf(const ChainDetour& detour) {
+    return reinterpret_cast<Call>(detour.trampoline.load(std::memory_order_acquire));
+}
+
+// Places one detour of the chain unless it stands already. Serialised, so
+// that of two threads only one places it and the other finds it in place.
+bool InstallOnce(ChainDetour& detour, void* entry, const void* hook) {
+    SpinGuard guard(hookState.installing);
+    // A detour whose entry was restored while calls kept its trampoline
+    // cannot be placed again.
+    if (detour.trampoline.load(std::memory_order_acquire)) return !detour.restored;
+    if (!entry || hookState.removing) return false;
+    detour.restored = false;
+    return PlaceDetour(entry, hook, PatchNearJump, 0, &detour.trampoline) == DetourRefusal::None;
+}
+
+void* MethodOf(void* object, int slot) { return (*static_cast<void***>(object))[slot]; }
+
+// CreateDevice and Reset are patched in their code, not in one object's
+// table, so every Direct3D object and every device in the process leads into
+// the hook.
+bool InstallDeviceDetour(void* direct3D) {
+    return InstallOnce(hookState.createDevice, MethodOf(direct3D, CreateDeviceSlot), CodeAddress(&CreateDeviceHook));
+}
+
+bool InstallResetDetour(void* device) {
+    return InstallOnce(hookState.reset, MethodOf(device, ResetSlot), CodeAddress(&ResetHook));
 }
 
 // Once in place, the end-scene detour serves every later device as well.
-bool InstallEndSceneDetour() {
-    if (!hookState.device) return false;
-    if (hookState.endSceneTrampoline) return true;
-    // No address means the host executable was not recognised.
-    if (hookState.endSceneAddress == 0) return false;
-    hookState.endSceneTrampoline =
-        Detour(AsAddress(hookState.endSceneAddress), CodeAddress(&EndSceneHook), PatchNearJump, 0);
-    return hookState.endSceneTrampoline != nullptr;
+bool InstallEndSceneDetour(void* device) {
+    if (!device) return false;
+    return InstallOnce(hookState.endScene, hookState.endSceneEntry, CodeAddress(&EndSceneHook));
 }
 
-// Restores one entry; its trampoline is forgotten once it is freed.
-bool RemoveOneDetour(void** trampoline) {
-    if (!*trampoline || !RemoveDetour(*trampoline)) return false;
-    *trampoline = nullptr;
+// Gives one entry its bytes back; the trampoline stays for calls that still
+// run through it.
+bool RestoreOne(ChainDetour& detour) {
+    void* trampoline = detour.trampoline.load(std::memory_order_acquire);
+    if (!trampoline || detour.restored) return false;
+    detour.restored = RestoreEntry(trampoline) == 1;
+    return detour.restored;
+}
+
+void FreeOne(ChainDetour& detour) {
+    if (!detour.restored) return;
+    FreeTrampoline(detour.trampoline.exchange(nullptr));
+    detour.restored = false;
+}
+
+// Waits until no call runs through the hooks, for at most the given time.
+bool WaitUntilIdle(uint32_t milliseconds) {
+    const uint32_t start = TickCount();
+    while (!HooksIdle()) {
+        if (TickCount() - start >= milliseconds) return false;
+        SleepMilliseconds(1);
+    }
     return true;
 }
 
@@ -86,78 +160,129 @@ int32_t RegisterRenderProc(HookProc proc) {
     return 0;
 }
 
-void SetEndSceneAddress(uint32_t address) { hookState.endSceneAddress = address; }
+int32_t RegisterDeviceResetProcs(DeviceResetProc lost, DeviceResetProc reset) {
+    if (!lost || !reset) return E_FAIL;
+    hookState.lostProc = lost;
+    hookState.resetProc = reset;
+    return 0;
+}
+
+void SetEndSceneAddress(uint32_t address) {
+    SpinGuard guard(hookState.installing);
+    hookState.endSceneEntry = reinterpret_cast<void*>(static_cast<uintptr_t>(address));
+}
 
 int32_t InstallCreateHook() {
-    if (hookState.createTrampoline) return 0;
-    // 1. The host has loaded d3d9.dll by the time it loads its plugins.
+    // The host has loaded d3d9.dll by the time it loads its plugins.
     void* entry = FindLoadedProcedure("d3d9.dll", "Direct3DCreate9");
     if (!entry) return E_FAIL;
-    // 2.
-    hookState.createTrampoline = Detour(entry, CodeAddress(&Direct3DCreate9Hook), PatchNearJump, 0);
-    return hookState.createTrampoline ? 0 : E_FAIL;
+    return InstallOnce(hookState.create, entry, CodeAddress(&Direct3DCreate9Hook)) ? 0 : E_FAIL;
 }
 
 void* MORVEL_STDCALL Direct3DCreate9Hook(uint32_t sdkVersion) {
-    // 1.
-    hookState.direct3D = reinterpret_cast<CreateProc>(hookState.createTrampoline)(sdkVersion);
-    // 2.
-    if (hookState.direct3D && InstallDeviceDetour()) return hookState.direct3D;
-    // 3. Without the next detour there would be no panel: the host is told.
-    ShowMessageBox("Failed Detour CreateDevice.", "Error");
-    return nullptr;
+    InFlight counted;
+    // The real call; the host gets its object, whatever happens here.
+    void* direct3D = TrampolineOf<CreateProc>(hookState.create)(sdkVersion);
+    hookState.direct3D = direct3D;
+
+    // The next detour. Without it there is no panel, and the host is told;
+    // the game goes on with the object all the same.
+    if (!direct3D || !InstallDeviceDetour(direct3D)) ShowMessageBox("Failed Detour CreateDevice.", "Error");
+    return direct3D;
 }
 
 int32_t MORVEL_STDCALL CreateDeviceHook(void* direct3D, uint32_t adapter, uint32_t deviceType, void* focusWindow,
                                         uint32_t behaviorFlags, void* presentationParameters, void** deviceOut) {
-    // 1.
-    int32_t result = reinterpret_cast<CreateDeviceProc>(hookState.deviceTrampoline)(
+    InFlight counted;
+    // The real call, with the host's arguments unchanged; its result is what
+    // the host receives.
+    const int32_t result = TrampolineOf<CreateDeviceProc>(hookState.createDevice)(
         direct3D, adapter, deviceType, focusWindow, behaviorFlags, presentationParameters, deviceOut);
 
-    // 2. Whatever the result, the out-argument holds the device or null.
-    hookState.device = deviceOut ? *deviceOut : nullptr;
+    // Whatever the result, the out-argument holds the device or null.
+    void* device = deviceOut ? *deviceOut : nullptr;
 
-    // 3. Every device the host creates is handed to the init proc.
-    if (hookState.initProc && Failed(hookState.initProc(hookState.device))) {
-        ShowMessageBox("InitProc Failed.", "Error");
-        result = E_FAIL;
+    // The panel's objects hold resources of the device that would make the
+    // game's Reset fail unless they are told of it: without the Reset detour
+    // no panel is made on this device.
+    if (device && !InstallResetDetour(device)) {
+        ShowMessageBox("Failed Detour Reset.", "Error");
+    } else if (HookProc init = hookState.initProc) {
+        // Every device the host creates is handed to the init proc, one at a
+        // time. A panel that cannot be made stays off; the device is the
+        // game's, as Direct3D made it.
+        int32_t initialised = 0;
+        {
+            SpinGuard guard(hookState.initialising);
+            hookState.device = device;
+            initialised = init(device);
+        }
+        if (Failed(initialised)) ShowMessageBox("InitProc Failed.", "Error");
     }
 
-    // 4.
-    if (!InstallEndSceneDetour()) {
-        ShowMessageBox("Failed Detour TNWEndScene.", "Error");
-        return E_FAIL;
-    }
+    // Without the frame detour there is no panel either; the device stays.
+    if (!InstallEndSceneDetour(device)) ShowMessageBox("Failed Detour TNWEndScene.", "Error");
+    return result;
+}
 
-    // 5. The device stays in the out-argument in every case.
+int32_t MORVEL_STDCALL ResetHook(void* device, void* presentationParameters) {
+    InFlight counted;
+    const bool panelDevice = device && device == hookState.device.load();
+    DeviceResetProc lost = hookState.lostProc;
+    DeviceResetProc reset = hookState.resetProc;
+    if (panelDevice && lost) lost();
+    // The real Reset; its result is what the host receives.
+    const int32_t result = TrampolineOf<ResetProc>(hookState.reset)(device, presentationParameters);
+    if (panelDevice && !Failed(result) && reset) reset();
     return result;
 }
 
 extern "C" void* EndSceneFrame(void* hostObject) {
-    HookProc render = hookState.renderProc;
+    InFlight counted;
+    HookProc render = hookState.renderProc.load(std::memory_order_relaxed);
     if (render && Failed(render(static_cast<uint8_t*>(hostObject) + RenderContextOffset))) {
         // Unregistered before the box is shown: frames that the host draws
         // while the box is open must not run the failed proc again.
         hookState.renderProc = nullptr;
         ShowMessageBox("RenderProc Failed.", "Error");
     }
-    return hookState.endSceneTrampoline;
+    return hookState.endScene.trampoline.load(std::memory_order_relaxed);
 }
 
 int32_t RemoveHooks() {
-    // 1.
+    // Forget the host's objects; neither is released.
     hookState.direct3D = nullptr;
     hookState.device = nullptr;
 
-    // 2. The library may be unloaded while the game goes on, so every entry
-    // that was patched is restored even when the chain never completed: none
-    // may be left jumping into unloaded code.
-    bool complete = hookState.createTrampoline && hookState.deviceTrampoline && hookState.endSceneTrampoline;
+    // Every entry that was patched is restored, even when the chain never
+    // completed: the library may be unloaded while the game goes on, and
+    // none may be left jumping into unloaded code. In the order the chain
+    // was built.
+    ChainDetour* const detours[] = {&hookState.create, &hookState.createDevice, &hookState.reset,
+                                    &hookState.endScene};
+    bool complete = false;
+    bool restored = false;
+    {
+        SpinGuard guard(hookState.installing);
+        hookState.removing = true;
+        complete = hookState.create.trampoline && hookState.createDevice.trampoline && hookState.endScene.trampoline;
+        for (ChainDetour* detour : detours) restored = RestoreOne(*detour) || restored;
+    }
 
-    // 3. In the order the chain was built.
-    bool restored = RemoveOneDetour(&hookState.createTrampoline);
-    restored = RemoveOneDetour(&hookState.deviceTrampoline) || restored;
-    restored = RemoveOneDetour(&hookState.endSceneTrampoline) || restored;
+    // Calls already inside a hook finish before anything they use goes;
+    // where they do not finish in time, the trampolines stay.
+    SleepMilliseconds(UnloadGraceMilliseconds);
+    if (WaitUntilIdle(UnloadWaitMilliseconds)) {
+        SleepMilliseconds(UnloadGraceMilliseconds);
+        SpinGuard guard(hookState.installing);
+        for (ChainDetour* detour : detours) FreeOne(*detour);
+    }
+    {
+        SpinGuard guard(hookState.installing);
+        hookState.removing = false;
+    }
     if (!complete) return E_FAIL;
     return restored ? 0 : E_FAIL;
 }
+
+bool HooksIdle() { return hookState.callsInFlight.load() == 0; }

@@ -1,6 +1,11 @@
 #pragma once
 // The chain of detours that yields the host's Direct3D device and a call on
-// every frame, and the registry of the two procs that receive them.
+// every frame, and the registry of the procs that receive them.
+//
+// The host's threads may enter the hooks at any time, also while the chain is
+// being installed or removed: installation is serialised, every trampoline is
+// in place before the jump that leads to it, and the calls running through
+// the hooks are counted so that nothing they use is freed under them.
 #include <cstdint>
 
 #include "platform/calling_convention.h"
@@ -8,18 +13,36 @@
 // A proc takes one pointer (the device, or the frame's context) and returns a
 // result: negative for failure.
 using HookProc = int32_t (*)(void* argument);
+// Told around a Reset of the device that was handed to the init proc: the
+// first before the real Reset, the second after one that succeeded. A Reset
+// that failed is followed by nothing.
+using DeviceResetProc = void (*)();
 
 int32_t RegisterInitProc(HookProc proc);
 int32_t RegisterRenderProc(HookProc proc);
+// Both procs or neither; E_FAIL when one is null (the slots stay as they were).
+int32_t RegisterDeviceResetProcs(DeviceResetProc lost, DeviceResetProc reset);
+
 // The entry of the host's end-of-scene function, which the device hook
 // detours; 0 (the host executable was not recognised) leaves it alone.
 void SetEndSceneAddress(uint32_t address);
+// Detours Direct3DCreate9; the rest of the chain follows from the host's
+// calls.
 int32_t InstallCreateHook();
+
+// Restores every patched entry, then waits, for a bounded time, until no call
+// runs through the hooks any more, and only then frees the trampolines. E_FAIL
+// when the chain was never complete or nothing was restored.
 int32_t RemoveHooks();
+// True while no call runs through the hooks: after RemoveHooks, nothing is
+// left that a running call could still use. When RemoveHooks could not wait
+// long enough, the trampolines stay allocated and this is false.
+bool HooksIdle();
 
 // The hooks stand in for the functions they detour, so they take exactly
 // their arguments in the platform's standard calling convention (the object
-// first for the COM method). Direct3D objects are opaque here.
+// first for the COM methods). Direct3D objects are opaque here.
 void* MORVEL_STDCALL Direct3DCreate9Hook(uint32_t sdkVersion);
 int32_t MORVEL_STDCALL CreateDeviceHook(void* direct3D, uint32_t adapter, uint32_t deviceType, void* focusWindow,
                                         uint32_t behaviorFlags, void* presentationParameters, void** deviceOut);
+int32_t MORVEL_STDCALL ResetHook(void* device, void* presentationParameters);

@@ -1,21 +1,22 @@
 // Writing and removing inline detours. The byte layout is composed from 32-bit
-// addresses by pure functions; Detour and RemoveDetour only add the memory
-// protection and the trampoline's memory around them.
+// addresses by pure functions; PlaceDetour and RestoreEntry only add the
+// memory protection and the trampoline's memory around them.
 #include "hook/detour.h"
 
 #include <cstddef>
 #include <cstring>
 
 #include "hook/decoder.h"
+#include "hook/trampoline_pool.h"
 #include "platform/memory.h"
+
+static_assert(WidestWindow + TrampolineOverhead == TrampolineSlotSize, "the widest trampoline fills a slot");
 
 namespace {
 
 constexpr uint8_t Nop = 0x90;
 constexpr uint8_t NearJump = 0xE9;
 constexpr uint8_t EndMark[3] = {0xCC, 0x90, 0xC3};
-// The narrowest window is one near jump, so no end mark stands before this.
-constexpr uint32_t EndMarkFirstOffset = 5 + 5;
 
 uint32_t Address32(const void* address) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address)); }
 
@@ -26,19 +27,29 @@ void PutWord(uint8_t* out, uint32_t value) {
     out[3] = static_cast<uint8_t>(value >> 24);
 }
 
-uint32_t GetWord(const uint8_t* in) {
-    return in[0] | (uint32_t(in[1]) << 8) | (uint32_t(in[2]) << 16) | (uint32_t(in[3]) << 24);
-}
+// Windows are rewritten while other threads may run them. A window of up to
+// eight bytes within one cache line changes in one locked eight-byte write
+// (the bytes behind it written back as they are), so that a processor that
+// fetches it sees either the old or the new instructions, never a mix. Wider
+// windows, rare at the entries the plugin patches, are copied.
+constexpr uintptr_t CacheLine = 64;
+constexpr uint32_t AtomicWindow = 8;
 
-// The offset of the end mark behind the back jump, or -1. The saved bytes may
-// hold CC 90 C3 inside an operand, so the mark only counts where the back
-// jump's opcode stands five bytes before it.
-int32_t FindEndMark(const uint8_t* trampoline) {
-    for (uint32_t i = EndMarkFirstOffset; i <= EndMarkLastOffset; ++i) {
-        if (std::memcmp(trampoline + i, EndMark, sizeof EndMark) == 0 && trampoline[i - 5] == NearJump)
-            return static_cast<int32_t>(i);
+void WriteWindow(uint8_t* window, const uint8_t* bytes, uint32_t size) {
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(window) % CacheLine;
+    if (size > AtomicWindow || offset + AtomicWindow > CacheLine) {
+        std::memcpy(window, bytes, size);
+        return;
     }
-    return -1;
+    uint64_t* word = reinterpret_cast<uint64_t*>(window);
+    uint64_t expected = __atomic_load_n(word, __ATOMIC_RELAXED);
+    uint64_t wanted;
+    do {
+        uint8_t merged[AtomicWindow];
+        std::memcpy(merged, &expected, AtomicWindow);
+        std::memcpy(merged, bytes, size);
+        std::memcpy(&wanted, merged, AtomicWindow);
+    } while (!__atomic_compare_exchange_n(word, &expected, wanted, false, __ATOMIC_SEQ_CST, __ATOMIC_RELAXED));
 }
 
 // The bytes each patch kind writes: its opcodes, a 32-bit word (the hook's
@@ -95,68 +106,74 @@ void ComposeTrampoline(const uint8_t* saved, uint32_t windowSize, uint32_t entry
     std::memcpy(out + windowSize + 5, EndMark, sizeof EndMark);
 }
 
-void* Detour(void* entry, const void* hook, PatchKind kind, uint32_t size) {
-    // 1. The kind's patch; no code is read at a null entry.
-    uint32_t needed = PatchLength(kind);
-    if (needed == 0 || !entry || !hook) return nullptr;
+DetourRefusal PlaceDetour(void* entry, const void* hook, PatchKind kind, uint32_t size,
+                          std::atomic<void*>* published) {
+    // The kind's patch; no code is read at a null entry.
+    const uint32_t needed = PatchLength(kind);
+    if (needed == 0) return DetourRefusal::UnknownKind;
+    if (!entry || !hook) return DetourRefusal::NoAddress;
 
-    // 2. The window, over whole instructions that still work elsewhere.
+    // The window, over whole instructions that still work elsewhere.
     uint32_t windowSize = size;
     if (windowSize == 0) {
-        int32_t covered = CoveredLength(entry, static_cast<int32_t>(needed));
-        windowSize = covered > 0 ? static_cast<uint32_t>(covered) : 0;
+        const int32_t covered = CoveredLength(entry, static_cast<int32_t>(needed));
+        if (covered < static_cast<int32_t>(needed)) return DetourRefusal::UnmovableCode;
+        windowSize = static_cast<uint32_t>(covered);
     }
-    // A wider window could never be found again by RemoveDetour.
-    if (windowSize < needed || windowSize > WidestWindow) return nullptr;
+    if (windowSize < needed) return DetourRefusal::WindowTooSmall;
+    if (windowSize > WidestWindow) return DetourRefusal::WindowTooWide;
 
-    // 3. The trampoline.
-    uint8_t* trampoline = static_cast<uint8_t*>(AllocateExecutable(windowSize + TrampolineOverhead));
-    if (!trampoline) return nullptr;
+    // The trampoline, recorded with the entry it restores.
+    uint8_t* trampoline = static_cast<uint8_t*>(TakeTrampolineSlot(entry, windowSize));
+    if (!trampoline) return DetourRefusal::PoolFull;
 
-    // 4. A refused protection change leaves the target as it was.
+    // A refused protection change leaves the target as it was.
     uint32_t previousProtection = 0;
     if (!MakeCodeWritable(entry, windowSize, &previousProtection)) {
-        FreeExecutable(trampoline);
-        return nullptr;
+        GiveBackTrampolineSlot(trampoline);
+        return DetourRefusal::ProtectionRefused;
     }
 
-    // 5. Save the window into the trampoline, behind it the jump back.
+    // The saved window and the jump back, then the trampoline published:
+    // all of it stands before the first call can take the jump below.
     uint8_t* window = static_cast<uint8_t*>(entry);
     ComposeTrampoline(window, windowSize, Address32(entry), Address32(trampoline), trampoline);
+    published->store(trampoline, std::memory_order_release);
 
-    // 6. The patch, composed first so that the window changes in one copy.
+    // The patch, composed first so that the window changes in one copy.
     uint8_t patch[WidestWindow];
     ComposePatch(kind, Address32(entry), Address32(hook), windowSize, patch);
-    std::memcpy(window, patch, windowSize);
+    WriteWindow(window, patch, windowSize);
 
-    // 7. Should the old protection not come back, the window merely stays
+    // Should the old protection not come back, the window merely stays
     // writable; the detour stands either way.
     RestoreCodeProtection(entry, windowSize, previousProtection);
-    return trampoline;
+    return DetourRefusal::None;
 }
 
-int32_t RemoveDetour(void* trampoline) {
-    // 1.
-    if (!trampoline) return 0;
-    const uint8_t* block = static_cast<const uint8_t*>(trampoline);
+void* Detour(void* entry, const void* hook, PatchKind kind, uint32_t size) {
+    std::atomic<void*> trampoline{nullptr};
+    PlaceDetour(entry, hook, kind, size, &trampoline);
+    return trampoline.load(std::memory_order_relaxed);
+}
 
-    // 2. The end mark.
-    int32_t mark = FindEndMark(block);
-    if (mark < 0) return 0;
+int32_t RestoreEntry(void* trampoline) {
+    // Only a trampoline of the pool has a record to restore from.
+    TrampolineRecord record = {};
+    if (!FindTrampolineSlot(trampoline, &record)) return 0;
 
-    // 3. The window size and, from the back jump, the entry.
-    uint32_t windowSize = static_cast<uint32_t>(mark) - 5;
-    int32_t backOffset = static_cast<int32_t>(GetWord(block + mark - 4));
-    uintptr_t entryAddress = reinterpret_cast<uintptr_t>(block) + 5 + static_cast<intptr_t>(backOffset);
-    uint8_t* entry = reinterpret_cast<uint8_t*>(entryAddress);
-
-    // 4. The saved bytes back into the window.
+    // The saved bytes back into the window.
     uint32_t previousProtection = 0;
-    if (!MakeCodeWritable(entry, windowSize, &previousProtection)) return 0;
-    std::memcpy(entry, block, windowSize);
-    RestoreCodeProtection(entry, windowSize, previousProtection);
+    if (!MakeCodeWritable(record.entry, record.savedLength, &previousProtection)) return 0;
+    WriteWindow(static_cast<uint8_t*>(record.entry), static_cast<const uint8_t*>(trampoline), record.savedLength);
+    RestoreCodeProtection(record.entry, record.savedLength, previousProtection);
+    return 1;
+}
 
-    // 5.
-    FreeExecutable(trampoline);
+void FreeTrampoline(void* trampoline) { GiveBackTrampolineSlot(trampoline); }
+
+int32_t RemoveDetour(void* trampoline) {
+    if (!RestoreEntry(trampoline)) return 0;
+    FreeTrampoline(trampoline);
     return 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Inline detours: a jump written over the first bytes of a function, and a
 // trampoline that runs the displaced instructions and jumps back behind them.
+#include <atomic>
 #include <cstdint>
 
 // The jump written at a detoured entry.
@@ -13,13 +14,24 @@ enum PatchKind : int32_t {
     PatchCarryClearJump = 5,   // F8 0F 83 rel32: clear carry, jump if no carry
 };
 
+// Why a detour was not placed; the entry is untouched in every case.
+enum class DetourRefusal : int32_t {
+    None = 0,           // placed: the entry leads into the hook
+    UnknownKind,        // the patch kind writes no jump
+    NoAddress,          // the entry or the hook is null
+    UnmovableCode,      // an instruction in the window cannot run elsewhere (relative jump or call, return, unknown)
+    WindowTooSmall,     // a size was given that is below the kind's patch
+    WindowTooWide,      // the window and the jump back do not fit a trampoline slot
+    PoolFull,           // no trampoline slot could be had
+    ProtectionRefused,  // the platform would not make the entry writable
+};
+
 // A trampoline is the saved window, E9 rel32 back to the entry behind the
-// window, and the end mark CC 90 C3 by which RemoveDetour finds that jump.
+// window, and the end mark CC 90 C3. The entry and the window's length are
+// kept in the pool's record beside the trampoline, from which RemoveDetour
+// restores the entry.
 constexpr uint32_t TrampolineOverhead = 8;
-// The end mark is looked for up to this offset, so the widest window that can
-// still be removed is 64 - 5 bytes.
-constexpr uint32_t EndMarkLastOffset = 64;
-constexpr uint32_t WidestWindow = EndMarkLastOffset - 5;
+constexpr uint32_t WidestWindow = 128 - TrampolineOverhead;
 
 // 5, 6 or 7 bytes for the kinds above, 0 for any other kind.
 uint32_t PatchLength(PatchKind kind);
@@ -35,12 +47,25 @@ bool ComposePatch(PatchKind kind, uint32_t entry, uint32_t hook, uint32_t window
 void ComposeTrampoline(const uint8_t* saved, uint32_t windowSize, uint32_t entry, uint32_t trampoline,
                        uint8_t* out);
 
-// Redirects entry to hook and returns the trampoline, or null with the entry
-// untouched. A size of 0 measures the window over whole movable instructions;
-// any other size is taken as the caller's promise that it ends on an
-// instruction boundary and is at least the kind's PatchLength.
+// Redirects entry to hook. The trampoline is stored in *trampoline before the
+// jump to the hook is written, so that a call on another thread that takes
+// the jump at once finds it; on a refusal *trampoline is left as it was. A
+// size of 0 measures the window over whole movable instructions; any other
+// size is taken as the caller's promise that it ends on an instruction
+// boundary and is at least the kind's PatchLength.
+DetourRefusal PlaceDetour(void* entry, const void* hook, PatchKind kind, uint32_t size,
+                          std::atomic<void*>* trampoline);
+
+// PlaceDetour that returns the trampoline, or null when it was refused.
 void* Detour(void* entry, const void* hook, PatchKind kind, uint32_t size);
 
-// Puts the saved window back and frees the trampoline: 1 when the entry has
-// been restored, 0 (trampoline kept, nothing changed) otherwise.
+// Puts the saved window back at the entry that the pool recorded for the
+// trampoline, which stays valid for calls still running through it: 1 when
+// the entry has been restored, 0 (nothing changed) otherwise.
+int32_t RestoreEntry(void* trampoline);
+// Gives the trampoline's memory back; it must not be used afterwards.
+void FreeTrampoline(void* trampoline);
+
+// RestoreEntry, then FreeTrampoline once the entry is restored: 1 when it
+// has been, 0 (trampoline kept, nothing changed) otherwise.
 int32_t RemoveDetour(void* trampoline);

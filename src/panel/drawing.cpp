@@ -5,6 +5,7 @@
 // Nothing here allocates or calls the operating system.
 #include "panel/drawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "config/settings.h"
@@ -29,7 +30,8 @@ bool PanelShown() {
 // A failed layout leaves a drawer or the font missing; then nothing is drawn,
 // nor while the device is lost.
 bool PanelReady() {
-    return panel.PanelFont && panel.PanelLine && panel.BarLine && panel.BackLine && !panel.deviceLost;
+    return panel.laidOut && panel.PanelFont && panel.PanelLine && panel.BarLine && panel.BackLine &&
+           !panel.deviceLost;
 }
 
 bool GaugeShown(const GaugeSlot& slot) {
@@ -51,9 +53,12 @@ int32_t LastLitLight(const GaugeSlot& slot, int32_t n) {
 // The lights share the gauge's length; the lit ones are drawn like a bar, the
 // others like its background.
 void DrawShiftUpLights(const GaugeSlot& slot) {
-    const int32_t n = settings.NumberShiftUpLights;
-    if (n <= 0) return;
     const float s = settings.MorvelScale;
+    // No more lights than the gauge has pixels: a light narrower than a
+    // pixel cannot be seen, and each costs a stroke per frame.
+    const int32_t pixels = FloorToInt32(settings.GaugeLength * s);
+    const int32_t n = std::min(settings.NumberShiftUpLights, pixels);
+    if (n <= 0) return;
     float gap = settings.ShiftUpLightSkip * s;
     float length = (settings.GaugeLength * s - static_cast<float>(n - 1) * gap) / static_cast<float>(n);
     if (length < 1.0f) {

@@ -214,18 +214,27 @@ int32_t BuildPanel() {
     if (!panel.PanelDevice || Failed(MakePanelFont(&font))) return E_FAIL;
     ReleaseFont(panel.PanelFont);
     panel.PanelFont = font;
+    // A font made between a Reset that failed and the next one must not hold
+    // the device's resources either, or that next Reset fails too.
+    if (panel.deviceLost) FontDeviceLost(panel.PanelFont);
 
+    // From here every slot is rewritten: the panel is off until all of it,
+    // the line widths too, has been laid out.
+    panel.laidOut = false;
     const PanelGrid grid = MeasurePanel(WarnRepeatedPositions());
     LayOutBackground(grid);
     for (int32_t id = 0; id < GaugeCount; ++id) LayOutSlot(id, grid);
     LayOutSteeringIndicator();
-    return SetLineWidths(grid);
+    if (Failed(SetLineWidths(grid))) return E_FAIL;
+    panel.laidOut = true;
+    return 0;
 }
 
 // The device's way of drawing goes with its objects: a further device starts
 // with the line drawers again.
 void ReleasePanel() {
     panel.PanelDevice = nullptr;
+    panel.laidOut = false;
     ReleaseFont(panel.PanelFont);
     panel.PanelFont = nullptr;
     GraphicsLine** const drawers[] = {&panel.PanelLine, &panel.BarLine, &panel.BackLine};

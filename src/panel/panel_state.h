@@ -34,6 +34,10 @@ struct PanelState {
     TextItem SteeringIndicator;
     // Between a lost device and its reset nothing is drawn.
     bool deviceLost;
+    // The last layout went through to its end. A layout that fails half-way
+    // (a width the line drawers refuse) leaves geometry that must not be
+    // drawn; the panel stays off until a later layout succeeds.
+    bool laidOut;
     BatchedDrawing batched;
 };
 

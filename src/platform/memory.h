@@ -1,6 +1,6 @@
 #pragma once
-// Code memory: changing the protection of a window of code and allocating
-// executable memory for trampolines.
+// Code memory: changing the protection of a window of code, and whole pages
+// that may be written and executed, from which the trampolines are cut.
 #include <cstddef>
 #include <cstdint>
 
@@ -12,13 +12,10 @@ bool MakeCodeWritable(void* address, size_t size, uint32_t* previousProtection);
 // sure the processor runs the window's new bytes.
 bool RestoreCodeProtection(void* address, size_t size, uint32_t previousProtection);
 
-// The largest block AllocateExecutable hands out: trampolines are small, so
-// blocks are fixed slots cut from shared pages.
-constexpr size_t ExecutableSlotSize = 128;
+constexpr size_t CodePageSize = 4096;
 
-// A block of at most ExecutableSlotSize bytes that may be written and
-// executed; null when size is 0 or too large, or no memory can be had.
-void* AllocateExecutable(size_t size);
-// Gives a block back; null and blocks that AllocateExecutable did not hand out
-// are ignored.
-void FreeExecutable(void* block);
+// One page of CodePageSize bytes, aligned to its size, that may be written
+// and executed; null when none can be had.
+void* AllocateCodePage();
+// Gives a page of AllocateCodePage back to the system; null is ignored.
+void FreeCodePage(void* page);

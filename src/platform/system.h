@@ -12,6 +12,11 @@ int32_t ShowMessageBox(const char* text, const char* title);
 // Milliseconds since the system started; wraps after about 49.7 days.
 uint32_t TickCount();
 
+// Gives the processor to another thread that is ready to run.
+void YieldThread();
+// Lets at least this many milliseconds pass on the calling thread.
+void SleepMilliseconds(uint32_t milliseconds);
+
 // Copies the process's current directory into the buffer and returns its
 // length; returns 0 when it fails or does not fit (buffer untouched then).
 uint32_t CurrentDirectory(char* buffer, uint32_t size);

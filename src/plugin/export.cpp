@@ -6,6 +6,7 @@
 
 #include "config/config_file.h"
 #include "hook/chain.h"
+#include "panel/device_loss.h"
 #include "panel/drawing.h"
 #include "panel/layout.h"
 #include "platform/log.h"
@@ -62,6 +63,8 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
             ShowError("RegisterRenderProc() failed.");
             return nullptr;
         }
+        // Two procs of the plugin's own: this cannot fail.
+        RegisterDeviceResetProcs(PanelDeviceLost, PanelDeviceReset);
     }
 
     // Hand the Plugin over: the host owns it from here and frees it through
@@ -70,7 +73,9 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
 }
 
 void TeardownPlugin() {
+    // The entries first, so that no new call comes in; the drawing objects
+    // only once no frame that could still use them runs.
     RemoveHooks();
-    ReleasePanel();
+    if (HooksIdle()) ReleasePanel();
     StopLog();
 }

@@ -13,5 +13,7 @@
 // services; null tells it that the plugin cannot run.
 MORVEL_EXPORT PluginInterface* TNW_CreatePlugin(HostGame* host);
 
-// Restores the patched entries, then releases the panel's drawing objects.
+// Restores the patched entries, waits for the calls still running through
+// the hooks, then releases the panel's drawing objects; what a call that did
+// not finish in time could still use is left in place.
 void TeardownPlugin();

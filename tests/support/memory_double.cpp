@@ -8,23 +8,20 @@ namespace memory_double {
 std::vector<ProtectionChange> protectionChanges;
 bool protectionSucceeds = true;
 bool allocationSucceeds = true;
-int liveBlocks = 0;
+int livePages = 0;
 }  // namespace memory_double
 
 using namespace memory_double;
 
 namespace {
-constexpr size_t PoolSlots = 32;
-alignas(16) uint8_t pool[PoolSlots][ExecutableSlotSize];
-bool used[PoolSlots];
+alignas(CodePageSize) uint8_t pages[PageCount][CodePageSize];
+bool used[PageCount];
 }  // namespace
 
 void memory_double::Reset() {
     protectionChanges.clear();
     protectionSucceeds = true;
     allocationSucceeds = true;
-    liveBlocks = 0;
-    std::memset(used, 0, sizeof used);
 }
 
 bool MakeCodeWritable(void* address, size_t size, uint32_t* previousProtection) {
@@ -39,24 +36,25 @@ bool RestoreCodeProtection(void* address, size_t size, uint32_t previousProtecti
     return true;
 }
 
-void* AllocateExecutable(size_t size) {
-    if (!allocationSucceeds || size == 0 || size > ExecutableSlotSize) return nullptr;
-    for (size_t slot = 0; slot < PoolSlots; ++slot) {
-        if (used[slot]) continue;
-        used[slot] = true;
-        ++liveBlocks;
-        // Filled with INT3 as the Win32 pool does, so stale bytes show.
-        std::memset(pool[slot], 0xCC, ExecutableSlotSize);
-        return pool[slot];
+void* AllocateCodePage() {
+    if (!allocationSucceeds) return nullptr;
+    for (size_t page = 0; page < PageCount; ++page) {
+        if (used[page]) continue;
+        used[page] = true;
+        ++livePages;
+        // Stale bytes of an earlier test must show, as fresh system pages
+        // would not hold them.
+        std::memset(pages[page], 0xA5, CodePageSize);
+        return pages[page];
     }
     return nullptr;
 }
 
-void FreeExecutable(void* block) {
-    for (size_t slot = 0; slot < PoolSlots; ++slot) {
-        if (block == pool[slot] && used[slot]) {
-            used[slot] = false;
-            --liveBlocks;
+void FreeCodePage(void* page) {
+    for (size_t i = 0; i < PageCount; ++i) {
+        if (page == pages[i] && used[i]) {
+            used[i] = false;
+            --livePages;
             return;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The test double of the platform's code memory. Protection changes are
-// recorded and can be refused; executable blocks come from a static pool of
-// the test program itself, so that they lie within 2 GB of the test's code
+// recorded and can be refused; code pages come from a static area of the
+// test program itself, so that they lie within 2 GB of the test's code
 // buffers and the 32-bit jump offsets between them are exact.
 #include <cstddef>
 #include <cstdint>
@@ -20,15 +20,18 @@ struct ProtectionChange {
 extern std::vector<ProtectionChange> protectionChanges;
 // When false, MakeCodeWritable refuses and records nothing.
 extern bool protectionSucceeds;
-// When false, AllocateExecutable returns null.
+// When false, AllocateCodePage returns null.
 extern bool allocationSucceeds;
-// Blocks handed out and not yet freed.
-extern int liveBlocks;
+// Pages handed out and not yet given back.
+extern int livePages;
 
 // The word MakeCodeWritable reports as the previous protection.
 constexpr uint32_t PreviousProtection = 0x20;
+// How many pages the double has.
+constexpr size_t PageCount = 8;
 
-// Frees every block and clears the record; protection and allocation succeed.
+// Clears the record; protection and allocation succeed. Pages still handed
+// out stay so: the trampoline pool owns them until it gives them back.
 void Reset();
 
 }  // namespace memory_double

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "platform/system.h"
 
@@ -10,6 +11,7 @@ std::vector<ShownBox> shownBoxes;
 bool recordBoxes = true;
 uint64_t boxCount = 0;
 uint32_t tickCount = 0;
+uint64_t sleptMilliseconds = 0;
 std::string currentDirectory = "C:\\Game";
 int32_t profileYRes = -1;
 std::vector<std::string> profilePaths;
@@ -20,6 +22,7 @@ void Reset() {
     recordBoxes = true;
     boxCount = 0;
     tickCount = 0;
+    sleptMilliseconds = 0;
     currentDirectory = "C:\\Game";
     profileYRes = -1;
     profilePaths.clear();
@@ -36,6 +39,13 @@ int32_t ShowMessageBox(const char* text, const char* title) {
 }
 
 uint32_t TickCount() { return tickCount; }
+
+void YieldThread() { std::this_thread::yield(); }
+
+void SleepMilliseconds(uint32_t milliseconds) {
+    tickCount += milliseconds;
+    sleptMilliseconds += milliseconds;
+}
 
 uint32_t CurrentDirectory(char* buffer, uint32_t size) {
     if (currentDirectory.size() + 1 > size) return 0;

@@ -25,7 +25,9 @@ extern std::vector<ShownBox> shownBoxes;
 extern bool recordBoxes;
 extern uint64_t boxCount;
 
+// SleepMilliseconds moves it on by the time slept.
 extern uint32_t tickCount;
+extern uint64_t sleptMilliseconds;
 extern std::string currentDirectory;
 // YRes as the host's Tarnwick.ini gives it; negative means no such key.
 extern int32_t profileYRes;
@@ -34,7 +36,7 @@ extern std::vector<std::string> profilePaths;
 // When false, ReplaceFileWith fails without touching either file.
 extern bool replaceSucceeds;
 
-// Back to the state of a fresh process: no boxes, tick 0, directory "C:\Game",
+// Back to the state of a fresh process: no boxes, tick 0, nothing slept, directory "C:\Game",
 // no YRes, replacing works.
 void Reset();
 

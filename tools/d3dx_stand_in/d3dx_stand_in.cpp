@@ -62,7 +62,7 @@ extern "C" __declspec(dllexport) HRESULT WINAPI D3DXCreateFontA(IDirect3DDevice9
         result = create(device, height, width, weight, mipLevels, italic, charSet, outputPrecision, quality,
                         pitchAndFamily, faceName, &inner);
         if (SUCCEEDED(result)) {
-            *font = WrapFont(inner);
+            *font = WrapFont(inner, device);
             if (!*font) result = E_OUTOFMEMORY;
         }
     }

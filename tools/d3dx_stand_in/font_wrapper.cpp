@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "device_hold.h"
 #include "trace_sink.h"
 
 namespace {
@@ -11,7 +12,8 @@ int nextFontNumber = 1;
 
 class StandInFont final : public ID3DXFont {
 public:
-    explicit StandInFont(ID3DXFont* inner) : inner_(inner), number_(nextFontNumber++) {}
+    StandInFont(ID3DXFont* inner, IDirect3DDevice9* device)
+        : inner_(inner), number_(nextFontNumber++), hold_(device) {}
 
     HRESULT WINAPI QueryInterface(REFIID riid, void** out) override {
         // Interfaces are answered by the real font, except that the caller
@@ -29,6 +31,7 @@ public:
         ULONG left = --references_;
         if (left == 0) {
             TraceFields("\"call\":\"ReleaseFont\",\"font\":%d", number_);
+            hold_.Lose();
             inner_->Release();
             delete this;
         }
@@ -51,8 +54,9 @@ public:
     INT WINAPI DrawTextA(ID3DXSprite* sprite, const char* text, INT count, RECT* rect, DWORD format,
                          D3DCOLOR colour) override {
         RECT box = rect ? *rect : RECT{0, 0, 0, 0};
-        INT height;
-        {
+        INT height = 0;
+        // A font that gave up its device's resources draws nothing.
+        if (hold_.held()) {
             SpentTimer timer;
             height = inner_->DrawTextA(sprite, text, count, rect, format, colour);
         }
@@ -70,21 +74,32 @@ public:
         TraceFields("\"call\":\"DrawTextW\",\"font\":%d", number_);
         return inner_->DrawTextW(sprite, text, count, rect, format, colour);
     }
-    HRESULT WINAPI OnLostDevice() override { return inner_->OnLostDevice(); }
-    HRESULT WINAPI OnResetDevice() override { return inner_->OnResetDevice(); }
+    HRESULT WINAPI OnLostDevice() override {
+        inner_->OnLostDevice();
+        HRESULT result = hold_.Lose();
+        TraceFields("\"call\":\"OnLostDevice\",\"font\":%d,\"result\":%ld", number_, result);
+        return result;
+    }
+    HRESULT WINAPI OnResetDevice() override {
+        HRESULT result = hold_.Restore();
+        if (SUCCEEDED(result)) result = inner_->OnResetDevice();
+        TraceFields("\"call\":\"OnResetDevice\",\"font\":%d,\"result\":%ld", number_, result);
+        return result;
+    }
 
     int number() const { return number_; }
 
 private:
     ID3DXFont* inner_;
     int number_;
+    DeviceHold hold_;
     ULONG references_ = 1;
 };
 
 }  // namespace
 
-ID3DXFont* WrapFont(ID3DXFont* inner) {
-    StandInFont* made = new (std::nothrow) StandInFont(inner);
+ID3DXFont* WrapFont(ID3DXFont* inner, IDirect3DDevice9* device) {
+    StandInFont* made = new (std::nothrow) StandInFont(inner, device);
     if (!made) {
         inner->Release();
         return nullptr;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "device_hold.h"
 #include "trace_sink.h"
 
 namespace {
@@ -28,7 +29,7 @@ int nextLineNumber = 1;
 
 class StandInLine final : public ID3DXLine {
 public:
-    explicit StandInLine(IDirect3DDevice9* device) : device_(device), number_(nextLineNumber++) {
+    explicit StandInLine(IDirect3DDevice9* device) : device_(device), number_(nextLineNumber++), hold_(device) {
         device_->AddRef();
     }
 
@@ -48,6 +49,7 @@ public:
         if (left == 0) {
             TraceFields("\"call\":\"ReleaseLine\",\"line\":%d", number_);
             if (stateBlock_) stateBlock_->Release();
+            hold_.Lose();
             device_->Release();
             delete this;
         }
@@ -120,15 +122,22 @@ public:
         if (begun_) EndDrawing();
         if (stateBlock_) stateBlock_->Release();
         stateBlock_ = nullptr;
-        return D3D_OK;
+        HRESULT result = hold_.Lose();
+        TraceFields("\"call\":\"OnLostDevice\",\"line\":%d,\"result\":%ld", number_, result);
+        return result;
     }
-    HRESULT WINAPI OnResetDevice() override { return D3D_OK; }
+    HRESULT WINAPI OnResetDevice() override {
+        HRESULT result = hold_.Restore();
+        TraceFields("\"call\":\"OnResetDevice\",\"line\":%d,\"result\":%ld", number_, result);
+        return result;
+    }
 
     int number() const { return number_; }
 
 private:
     HRESULT BeginDrawing() {
-        if (begun_) return D3DERR_INVALIDCALL;
+        // A drawer that gave up its device's resources cannot draw.
+        if (begun_ || !hold_.held()) return D3DERR_INVALIDCALL;
         if (!stateBlock_) {
             HRESULT made = device_->CreateStateBlock(D3DSBT_ALL, &stateBlock_);
             if (FAILED(made)) return made;
@@ -224,6 +233,7 @@ private:
 
     IDirect3DDevice9* device_;
     int number_;
+    DeviceHold hold_;
     ULONG references_ = 1;
     IDirect3DStateBlock9* stateBlock_ = nullptr;
     bool begun_ = false;

@@ -271,7 +271,8 @@ extern "C" __declspec(dllexport) int __cdecl HostMain(char* base, unsigned size,
     HMODULE d3d9 = GetModuleHandleA("d3d9.dll");
     void* create = d3d9 ? reinterpret_cast<void*>(GetProcAddress(d3d9, "Direct3DCreate9")) : nullptr;
     bool device = CreateHostDevice(create);
-    TraceEvent("host", "\"call\":\"CreateDevice\",\"device\":%s", device ? "true" : "false");
+    TraceEvent("host", "\"call\":\"CreateDevice\",\"device\":%s,\"result\":%ld", device ? "true" : "false",
+               static_cast<long>(HostDeviceResult()));
     TraceEntries("after-device");
     if (!device) {
         std::fprintf(stderr, "host_sim: no Direct3D device\n");

@@ -9,6 +9,7 @@
 
 #include "host_session.h"
 #include "plugin_host.h"
+#include "sim_graphics.h"
 #include "sim_trace.h"
 
 namespace {
@@ -120,6 +121,9 @@ bool RunCommand(const std::string& line) {
         std::string text;
         std::getline(in >> std::ws, text);
         TraceEvent("mark", "\"text\":%s", Json(text.c_str()).c_str());
+    } else if (command == "reset") {
+        HRESULT result = ResetHostDevice();
+        TraceEvent("host", "\"call\":\"Reset\",\"result\":%ld", static_cast<long>(result));
     } else if (command == "destroy") {
         DestroyPlugin();
     } else if (command == "unload") {

@@ -24,6 +24,8 @@
 //   diagram FILE           mark the panel's dimensions on the next frame and save it, cropped, as FILE
 //   sleep MS               run frames for MS milliseconds of real time
 //   mark TEXT              a marker in the trace
+//   reset                  Reset the device as a game does after Alt+Tab from full screen, with the
+//                          parameters it was created with (the trace holds Reset's result)
 //   destroy                destroy the plugin through slot 0
 //   unload                 destroy the plugin and free its library; the trace tells whether the three
 //                          patched entries were restored

@@ -25,6 +25,7 @@ int screenWidth = 1024;
 int screenHeight = 768;
 IDirect3D9* direct3D = nullptr;
 IDirect3DDevice9* device = nullptr;
+HRESULT deviceResult = E_FAIL;
 ID3DXFont* fonts[5] = {};
 
 LRESULT CALLBACK WindowProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -117,12 +118,30 @@ bool CreateHostDevice(void* direct3DCreate9) {
     direct3D = reinterpret_cast<CreateProc>(direct3DCreate9)(D3D_SDK_VERSION);
     if (!direct3D) return false;
     HRESULT result = CreateGameDevice(direct3D, window, screenWidth, screenHeight, true, &device);
+    deviceResult = result;
     if (FAILED(result) && !device) return false;
     // The plugin's hook may report a failure of its own while the device was
     // made; the host goes on with the device it has.
     if (!device) return false;
     CreateHostFonts();
     return true;
+}
+
+HRESULT ResetHostDevice() {
+    if (!device) return D3DERR_INVALIDCALL;
+    for (ID3DXFont* font : fonts) {
+        if (font) font->OnLostDevice();
+    }
+    // Reset may change what it is given (a back buffer size of 0 is filled
+    // in), so each Reset gets the parameters of the creation afresh.
+    D3DPRESENT_PARAMETERS parameters = GamePresentParameters(window, screenWidth, screenHeight, true);
+    HRESULT result = device->Reset(&parameters);
+    if (SUCCEEDED(result)) {
+        for (ID3DXFont* font : fonts) {
+            if (font) font->OnResetDevice();
+        }
+    }
+    return result;
 }
 
 void ReleaseHostDevice() {
@@ -137,6 +156,7 @@ void ReleaseHostDevice() {
 }
 
 IDirect3DDevice9* HostDevice() { return device; }
+HRESULT HostDeviceResult() { return deviceResult; }
 IDirect3D9* HostDirect3D() { return direct3D; }
 int ScreenWidth() { return screenWidth; }
 int ScreenHeight() { return screenHeight; }

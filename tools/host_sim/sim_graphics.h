@@ -11,7 +11,14 @@ bool CreateHostWindow(int width, int height, const char* title);
 // that the plugin may have detoured) and then the device.
 bool CreateHostDevice(void* direct3DCreate9);
 void ReleaseHostDevice();
+// What a game does when it gets its device back after Alt+Tab from full
+// screen: its own D3DX objects give the device up, Reset with the parameters
+// the device was created with, and the objects take it again after a Reset
+// that succeeded. Returns Reset's result.
+HRESULT ResetHostDevice();
 IDirect3DDevice9* HostDevice();
+// What the host's CreateDevice call returned.
+HRESULT HostDeviceResult();
 IDirect3D9* HostDirect3D();
 int ScreenWidth();
 int ScreenHeight();

@@ -13,6 +13,10 @@ int32_t ShowMessageBox(const char* text, const char* title) {
 
 uint32_t TickCount() { return GetTickCount(); }
 
+void YieldThread() { SwitchToThread(); }
+
+void SleepMilliseconds(uint32_t milliseconds) { Sleep(milliseconds); }
+
 uint32_t CurrentDirectory(char* buffer, uint32_t size) {
     // Asked for the length first, so that a directory that does not fit
     // leaves the buffer as it was.

@@ -397,4 +397,163 @@ TEST_F(HostedPlugin, DrawsInTheDetouredEndSceneAndUnloadsWithoutAPatchLeft) {
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+// How often the thread scenarios below load, use and unload the plugin in
+// one run of the test program.
+constexpr int kThreadRounds = 25;
+
+// The Direct3D objects of a host thread, made on its own window.
+struct ThreadDevice {
+    HWND window = nullptr;
+    HANDLE go = nullptr;
+    IDirect3D9* direct3d = nullptr;
+    IDirect3DDevice9* device = nullptr;
+    HRESULT created = E_FAIL;
+};
+
+// A small device, as the game makes it, on a window of its own; waits for
+// made.go first when there is one.
+DWORD WINAPI CreateDeviceOnThread(void* argument) {
+    ThreadDevice& made = *static_cast<ThreadDevice*>(argument);
+    if (made.go) WaitForSingleObject(made.go, INFINITE);
+    made.direct3d = Direct3DCreate9(D3D_SDK_VERSION);
+    if (!made.direct3d) return 1;
+    D3DPRESENT_PARAMETERS parameters = {};
+    parameters.Windowed = TRUE;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.hDeviceWindow = made.window;
+    made.created = made.direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, made.window,
+                                               D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED,
+                                               &parameters, &made.device);
+    return 0;
+}
+
+HWND SmallWindow() {
+    return CreateWindowExA(0, "STATIC", "thread device", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+void Release(ThreadDevice& made) {
+    if (made.device) made.device->Release();
+    if (made.direct3d) made.direct3d->Release();
+    DestroyWindow(made.window);
+    made = ThreadDevice();
+}
+
+TEST_F(HostedPlugin, ThreadsThatCreateDevicesAtOnceAfterLoadAllGetThem) {
+    constexpr int kThreads = 4;
+    void* deviceEntry = CreateDeviceEntry();
+    void* endSceneEntry = reinterpret_cast<void*>(kEndSceneEntryOne);
+    const EntryBytes deviceBefore = ReadEntry(deviceEntry);
+    const EntryBytes endSceneBefore = ReadEntry(endSceneEntry);
+    for (int round = 0; round < kThreadRounds; ++round) {
+        SCOPED_TRACE(round);
+        void* plugin = Create();
+        ASSERT_NE(plugin, nullptr);
+        HANDLE go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        ThreadDevice made[kThreads];
+        HANDLE threads[kThreads];
+        for (int i = 0; i < kThreads; ++i) {
+            made[i].window = SmallWindow();
+            made[i].go = go;
+            threads[i] = CreateThread(nullptr, 0, CreateDeviceOnThread, &made[i], 0, nullptr);
+            ASSERT_NE(threads[i], nullptr);
+        }
+        SetEvent(go);
+        ASSERT_EQ(WaitForMultipleObjects(kThreads, threads, TRUE, 60000), WAIT_OBJECT_0);
+        for (int i = 0; i < kThreads; ++i) {
+            EXPECT_NE(made[i].direct3d, nullptr) << i;
+            EXPECT_EQ(made[i].created, D3D_OK) << i;
+            CloseHandle(threads[i]);
+        }
+        CloseHandle(go);
+        EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
+
+        // The chain stands once, whole: the frames come through it.
+        EXPECT_NE(ReadEntry(deviceEntry), deviceBefore);
+        EXPECT_NE(ReadEntry(endSceneEntry), endSceneBefore);
+        const uint32_t runs = endSceneRuns;
+        CallEndScene(frameObject);
+        EXPECT_EQ(endSceneRuns, runs + 1);
+
+        plugin_slots::DeletingDestructor(plugin, 1);
+        Unload();
+        EXPECT_EQ(ReadEntry(deviceEntry), deviceBefore);
+        EXPECT_EQ(ReadEntry(endSceneEntry), endSceneBefore);
+        for (ThreadDevice& thread : made) Release(thread);
+        if (HasFailure()) break;
+    }
+}
+
+// The game's render thread draws frames in a loop until told to stop: a
+// scene, its end-of-scene call, the picture presented.
+struct RenderLoop {
+    IDirect3DDevice9* device = nullptr;
+    volatile LONG stop = 0;
+    volatile LONG frames = 0;
+};
+
+DWORD WINAPI RenderOnThread(void* argument) {
+    RenderLoop& loop = *static_cast<RenderLoop*>(argument);
+    uint8_t object[512] = {};
+    while (!loop.stop) {
+        loop.device->BeginScene();
+        CallEndScene(object);
+        loop.device->EndScene();
+        loop.device->Present(nullptr, nullptr, nullptr, nullptr);
+        InterlockedIncrement(&loop.frames);
+    }
+    return 0;
+}
+
+void WaitForFrames(const RenderLoop& loop, LONG count) {
+    const LONG start = loop.frames;
+    for (int tries = 0; tries < 5000 && loop.frames - start < count; ++tries) Sleep(1);
+}
+
+TEST_F(HostedPlugin, UnloadWhileTheRenderThreadRunsFramesLeavesNoPatchAndNoFault) {
+    void* deviceEntry = CreateDeviceEntry();
+    void* endSceneEntry = reinterpret_cast<void*>(kEndSceneEntryOne);
+    const EntryBytes deviceBefore = ReadEntry(deviceEntry);
+    const EntryBytes endSceneBefore = ReadEntry(endSceneEntry);
+    for (int round = 0; round < kThreadRounds; ++round) {
+        SCOPED_TRACE(round);
+        void* plugin = Create();
+        ASSERT_NE(plugin, nullptr);
+        ThreadDevice scene;
+        scene.window = SmallWindow();
+        CreateDeviceOnThread(&scene);
+        ASSERT_EQ(scene.created, D3D_OK);
+        // "Test" on: every frame draws the whole panel. In the first round
+        // only: Wine's Direct3D keeps GL memory of every device that D3DX
+        // drew on from a second thread, and runs out after a few of them.
+        if (round == 0) {
+            plugin_slots::DrawMenuPage(plugin);
+            plugin_slots::HandleMenuInput(plugin, 0, false, false, false, false, true);
+        }
+        plugin_slots::DeletingDestructor(plugin, 1);
+
+        RenderLoop loop;
+        loop.device = scene.device;
+        HANDLE thread = CreateThread(nullptr, 0, RenderOnThread, &loop, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        WaitForFrames(loop, 3);
+        Unload();
+        EXPECT_EQ(GetModuleHandleA("MorvelPlugin.dll"), nullptr);
+        EXPECT_EQ(ReadEntry(Direct3DCreate9Entry()), direct3dCreate9Before);
+        EXPECT_EQ(ReadEntry(deviceEntry), deviceBefore);
+        EXPECT_EQ(ReadEntry(endSceneEntry), endSceneBefore);
+        // The game's frames go on, now through its own code alone.
+        WaitForFrames(loop, 20);
+        loop.stop = 1;
+        EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+        DWORD exitCode = 1;
+        GetExitCodeThread(thread, &exitCode);
+        EXPECT_EQ(exitCode, 0u);
+        CloseHandle(thread);
+        Release(scene);
+        EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
+        if (HasFailure()) break;
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "hook/chain.h"
 #include "hook/end_scene.h"
+#include "hook/trampoline_pool.h"
 #include "platform/result.h"
 #include "support/memory_double.h"
 #include "support/modules_double.h"
@@ -44,7 +45,8 @@ protected:
     }
     void TearDown() override {
         RemoveHooks();
-        EXPECT_EQ(memory_double::liveBlocks, 0);
+        EXPECT_EQ(TrampolineSlotsInUse(), 0u);
+        EXPECT_EQ(memory_double::livePages, 0);
     }
     static Bytes Entry() { return Bytes(createEntry, createEntry + HotPatchEntry.size()); }
 };
@@ -109,14 +111,62 @@ TEST_F(ChainTest, CreateHookIsRestoredAtUnloadThoughTheChainIsIncomplete) {
 
     // Installing twice keeps the one detour.
     EXPECT_EQ(InstallCreateHook(), 0);
-    EXPECT_EQ(memory_double::liveBlocks, 1);
+    EXPECT_EQ(TrampolineSlotsInUse(), 1u);
 
     // The device never came, so the chain is incomplete: reported, yet the
     // entry no longer leads into the plugin.
     EXPECT_EQ(RemoveHooks(), E_FAIL);
     EXPECT_EQ(Entry(), HotPatchEntry);
-    EXPECT_EQ(memory_double::liveBlocks, 0);
+    EXPECT_EQ(TrampolineSlotsInUse(), 0u);
     EXPECT_EQ(RemoveHooks(), E_FAIL);
+}
+
+// What a frame that is still running when the library is unloaded saw.
+struct UnloadSeen {
+    bool idle = true;
+    uint32_t slots = 0;
+    Bytes entry;
+};
+UnloadSeen unloadSeen;
+
+int32_t UnloadingRender(void*) {
+    RemoveHooks();
+    unloadSeen = {HooksIdle(), TrampolineSlotsInUse(), Bytes(createEntry, createEntry + HotPatchEntry.size())};
+    return 0;
+}
+
+TEST_F(ChainTest, UnloadWaitsBriefly) {
+    modules_double::loadedProcedures.push_back({"d3d9.dll", "Direct3DCreate9", createEntry});
+    ASSERT_EQ(InstallCreateHook(), 0);
+    system_double::Reset();
+    RemoveHooks();
+    EXPECT_TRUE(HooksIdle());
+    EXPECT_EQ(TrampolineSlotsInUse(), 0u);
+    EXPECT_LE(system_double::sleptMilliseconds, 50u);
+}
+
+TEST_F(ChainTest, UnloadUnderARunningFrameRestoresTheEntryAndLeavesTheTrampolines) {
+    modules_double::loadedProcedures.push_back({"d3d9.dll", "Direct3DCreate9", createEntry});
+    ASSERT_EQ(InstallCreateHook(), 0);
+    ASSERT_EQ(RegisterRenderProc(UnloadingRender), 0);
+    uint8_t hostObject[512] = {};
+    system_double::Reset();
+    EndSceneFrame(hostObject);
+
+    // The entry no longer leads into the plugin; the wait was bounded, and
+    // the memory that the running call could still use stayed.
+    EXPECT_EQ(unloadSeen.entry, HotPatchEntry);
+    EXPECT_FALSE(unloadSeen.idle);
+    EXPECT_EQ(unloadSeen.slots, 1u);
+    EXPECT_GE(system_double::sleptMilliseconds, 1000u);
+    EXPECT_LE(system_double::sleptMilliseconds, 1100u);
+
+    // Once the frame is over, a later unload frees it.
+    EXPECT_TRUE(HooksIdle());
+    EXPECT_EQ(InstallCreateHook(), E_FAIL) << "a restored entry is not detoured again";
+    RemoveHooks();
+    EXPECT_EQ(TrampolineSlotsInUse(), 0u);
+    EXPECT_EQ(Entry(), HotPatchEntry);
 }
 
 }  // namespace

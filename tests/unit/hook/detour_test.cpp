@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
 #include "hook/detour.h"
+#include "hook/trampoline_pool.h"
 #include "support/memory_double.h"
 
 namespace {
@@ -73,7 +75,10 @@ alignas(16) uint8_t strangerBlock[96];
 class DetourTest : public testing::Test {
 protected:
     void SetUp() override { memory_double::Reset(); }
-    void TearDown() override { EXPECT_EQ(memory_double::liveBlocks, 0); }
+    void TearDown() override {
+        EXPECT_EQ(TrampolineSlotsInUse(), 0u);
+        EXPECT_EQ(memory_double::livePages, 0);
+    }
 
     // Puts code at the start of the buffer and 0x5A behind it.
     Bytes Load(const Bytes& code) {
@@ -132,45 +137,52 @@ TEST_F(DetourTest, RefusesEntriesThatCannotBeMovedAndLeavesThemAlone) {
         Bytes code;
         PatchKind kind;
         uint32_t size;
+        DetourRefusal why;
     };
+    const DetourRefusal unmovable = DetourRefusal::UnmovableCode;
     const Case cases[] = {
-        {{0xE8, 0x10, 0x00, 0x00, 0x00, 0xC3}, PatchNearJump, 0},              // call
-        {{0xE9, 0x10, 0x00, 0x00, 0x00}, PatchNearJump, 0},                    // jmp
-        {{0xEB, 0x10, 0x90, 0x90, 0x90, 0x90}, PatchNearJump, 0},              // jmp short
-        {{0xC3, 0x90, 0x90, 0x90, 0x90, 0x90}, PatchNearJump, 0},              // ret
-        {{0xC2, 0x08, 0x00, 0x90, 0x90, 0x90}, PatchNearJump, 0},              // ret 8
-        {{0xFF, 0x25, 0x00, 0x10, 0x00, 0x00}, PatchNearJump, 0},              // jmp [addr]
-        {{0x55, 0x74, 0x03, 0x90, 0x90, 0x90}, PatchNearJump, 0},              // je inside the window
-        {{0x55, 0x0F, 0x40, 0xC1, 0x90, 0x90}, PatchNearJump, 0},              // cmovo: not decoded
-        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10}, static_cast<PatchKind>(6), 0},  // no such kind
-        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10}, PatchNearJump, 3},              // size below the patch
-        {{0x90}, PatchNearJump, WidestWindow + 1},                             // too wide to be found again
+        {{0xE8, 0x10, 0x00, 0x00, 0x00, 0xC3}, PatchNearJump, 0, unmovable},              // call
+        {{0xE9, 0x10, 0x00, 0x00, 0x00}, PatchNearJump, 0, unmovable},                    // jmp
+        {{0xEB, 0x10, 0x90, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // jmp short
+        {{0xC3, 0x90, 0x90, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // ret
+        {{0xC2, 0x08, 0x00, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // ret 8
+        {{0xFF, 0x25, 0x00, 0x10, 0x00, 0x00}, PatchNearJump, 0, unmovable},              // jmp [addr]
+        {{0x55, 0x74, 0x03, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // je inside the window
+        {{0x55, 0x0F, 0x40, 0xC1, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // cmovo: not decoded
+        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10}, static_cast<PatchKind>(6), 0, DetourRefusal::UnknownKind},
+        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10}, PatchNearJump, 3, DetourRefusal::WindowTooSmall},
+        {{0x90}, PatchNearJump, WidestWindow + 1, DetourRefusal::WindowTooWide},  // beyond a trampoline slot
     };
     for (const Case& c : cases) {
         Bytes original = Load(c.code);
-        EXPECT_EQ(Detour(codeBuffer, hookBuffer, c.kind, c.size), nullptr) << int(c.code[0]);
+        std::atomic<void*> trampoline{hookBuffer};
+        EXPECT_EQ(PlaceDetour(codeBuffer, hookBuffer, c.kind, c.size, &trampoline), c.why) << int(c.code[0]);
+        EXPECT_EQ(trampoline.load(), static_cast<void*>(hookBuffer)) << "a refusal publishes nothing";
+        EXPECT_EQ(Detour(codeBuffer, hookBuffer, c.kind, c.size), nullptr);
         EXPECT_EQ(Current(), original);
     }
-    EXPECT_EQ(Detour(nullptr, hookBuffer, PatchNearJump, 0), nullptr);
-    EXPECT_EQ(Detour(codeBuffer, nullptr, PatchNearJump, 0), nullptr);
+    std::atomic<void*> trampoline{nullptr};
+    EXPECT_EQ(PlaceDetour(nullptr, hookBuffer, PatchNearJump, 0, &trampoline), DetourRefusal::NoAddress);
+    EXPECT_EQ(PlaceDetour(codeBuffer, nullptr, PatchNearJump, 0, &trampoline), DetourRefusal::NoAddress);
     EXPECT_TRUE(memory_double::protectionChanges.empty());
 }
 
 TEST_F(DetourTest, LeavesTheTargetAloneWhenMemoryIsRefused) {
     Bytes original = Load({0x8B, 0xFF, 0x55, 0x8B, 0xEC});
+    std::atomic<void*> trampoline{nullptr};
     memory_double::allocationSucceeds = false;
-    EXPECT_EQ(Detour(codeBuffer, hookBuffer, PatchNearJump, 0), nullptr);
+    EXPECT_EQ(PlaceDetour(codeBuffer, hookBuffer, PatchNearJump, 0, &trampoline), DetourRefusal::PoolFull);
     EXPECT_EQ(Current(), original);
 
     // A refused protection change gives the trampoline back.
     memory_double::allocationSucceeds = true;
     memory_double::protectionSucceeds = false;
-    EXPECT_EQ(Detour(codeBuffer, hookBuffer, PatchNearJump, 0), nullptr);
+    EXPECT_EQ(PlaceDetour(codeBuffer, hookBuffer, PatchNearJump, 0, &trampoline), DetourRefusal::ProtectionRefused);
     EXPECT_EQ(Current(), original);
-    EXPECT_EQ(memory_double::liveBlocks, 0);
+    EXPECT_EQ(trampoline.load(), nullptr);
 }
 
-TEST_F(DetourTest, RemoveFindsTheEndMarkAndWritesBackOnlyTheWindow) {
+TEST_F(DetourTest, RemoveWritesBackOnlyTheWindow) {
     Bytes original = Load({0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B, 0x45, 0x08});
     uint8_t* trampoline = static_cast<uint8_t*>(Detour(codeBuffer, hookBuffer, PatchNearJump, 0));
     ASSERT_NE(trampoline, nullptr);
@@ -186,16 +198,19 @@ TEST_F(DetourTest, RemoveFindsTheEndMarkAndWritesBackOnlyTheWindow) {
     EXPECT_EQ(memory_double::protectionChanges[0].size, 6u);
 }
 
-TEST_F(DetourTest, RemoveIgnoresTheEndMarksBytesInsideTheSavedCode) {
+TEST_F(DetourTest, RemoveRestoresFromTheRecordWhateverTheSavedBytesHold) {
     struct Case {
         Bytes code;
         uint32_t size;
     };
-    // push 0x00C390CC: the saved window itself holds CC 90 C3, at its start
-    // and, behind five mov edi, edi, where a real mark could stand.
+    // The saved window itself holds CC 90 C3: inside a push at its start;
+    // behind five mov edi, edi, where a real mark could stand; and in an
+    // entry whose bytes E9 ... CC 90 C3 look exactly like a back jump and its
+    // mark (sub esp, 16; mov dword [esp + 0xE9], 0; int3; nop; ret).
     const Case cases[] = {
         {{0x68, 0xCC, 0x90, 0xC3, 0x00, 0x8B, 0xEC}, 0},
         {{0x8B, 0xFF, 0x8B, 0xFF, 0x8B, 0xFF, 0x8B, 0xFF, 0x8B, 0xFF, 0x68, 0xCC, 0x90, 0xC3, 0x00}, 15},
+        {{0x83, 0xEC, 0x10, 0xC7, 0x84, 0x24, 0xE9, 0x00, 0x00, 0x00, 0x00, 0xCC, 0x90, 0xC3}, 0},
     };
     for (const Case& c : cases) {
         Bytes original = Load(c.code);
@@ -203,6 +218,7 @@ TEST_F(DetourTest, RemoveIgnoresTheEndMarksBytesInsideTheSavedCode) {
         ASSERT_NE(trampoline, nullptr);
         EXPECT_EQ(RemoveDetour(trampoline), 1);
         EXPECT_EQ(Current(), original);
+        EXPECT_EQ(TrampolineSlotsInUse(), 0u);
     }
 }
 
@@ -224,7 +240,7 @@ TEST_F(DetourTest, RemoveRefusesWhatItCannotRestore) {
     EXPECT_EQ(RemoveDetour(trampoline), 0);
     EXPECT_EQ(Current(), patched);
     EXPECT_EQ(Bytes(trampoline, trampoline + 13), saved);
-    EXPECT_EQ(memory_double::liveBlocks, 1);
+    EXPECT_EQ(TrampolineSlotsInUse(), 1u);
 
     memory_double::protectionSucceeds = true;
     EXPECT_EQ(RemoveDetour(trampoline), 1);

@@ -233,6 +233,18 @@ TEST_F(PanelTest, ShiftUpLightsShareTheGaugeLength) {
     EXPECT_EQ(crowded.substr(0, crowded.find('\n', crowded.find('\n') + 1) + 1),
               "3 (40,128)-(41,128) 0xFF1133CC\n"
               "3 (43.4667,128)-(44.4667,128) 0xFF1133CC\n");
+
+    // No more lights than the gauge has pixels: 100 here, 50 at half scale.
+    struct Case {
+        int32_t lights;
+        float scale;
+        int32_t drawn;
+    } cases[] = {{50000, 1.0f, 100}, {101, 1.0f, 100}, {100, 1.0f, 100}, {50000, 0.5f, 50}, {50000, 0.001f, 0}};
+    for (const Case& c : cases) {
+        settings.MorvelScale = c.scale;
+        const std::string log = DrawLights(c.lights, 0.0f);
+        EXPECT_EQ(static_cast<int32_t>(std::count(log.begin(), log.end(), '\n')), c.drawn) << c.lights << " at " << c.scale;
+    }
 }
 
 // The readout text of one gauge in a frame, from its value and percent.

@@ -238,6 +238,20 @@ TEST_F(PanelTest, RefusedGaugeWidthFailsAfterTheGeometryIsRebuilt) {
     // Rows now 4 pixels apart, the first on the top margin.
     EXPECT_EQ(Box(GaugeSlots[ShiftUpLight].label.box), "(40,111,140,129)");
     EXPECT_EQ(Box(GaugeSlots[Gear].label.box), "(40,115,140,133)");
+
+    // That half-built layout is not drawn, and no frame reports it.
+    TestMode.on = 1;
+    graphics_double::ClearCalls();
+    EXPECT_EQ(RenderProc(nullptr), 0);
+    EXPECT_EQ(graphics_double::DrawingLog(), "");
+    EXPECT_TRUE(system_double::shownBoxes.empty());
+
+    // A later layout that succeeds brings the panel back.
+    settings.GaugeWidth = 16;
+    ASSERT_EQ(BuildPanel(), 0);
+    graphics_double::ClearCalls();
+    RenderProc(nullptr);
+    EXPECT_NE(graphics_double::DrawingLog(), "");
 }
 
 TEST_F(PanelTest, BuildWithoutFontChangesNothingAndWarnsOfNothing) {

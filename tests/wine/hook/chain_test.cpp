@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fixtures.h"
@@ -54,6 +55,11 @@ int32_t TestInitProc(void* device) {
     return device ? initResult : E_FAIL;
 }
 
+// The order in which the reset procs and the real Reset ran.
+std::vector<std::string> resetEvents;
+void TestLostProc() { resetEvents.push_back("lost"); }
+void TestResetProc() { resetEvents.push_back("reset"); }
+
 int32_t TestRenderProc(void* context) {
     renderCalls.push_back({context, ++callSequence});
     int32_t result = renderResult;
@@ -76,6 +82,14 @@ protected:
         window = CreateWindowA("STATIC", "hook chain", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window, nullptr);
+        // Reset's code is shared by every device, as CreateDevice's is.
+        direct3D = Direct3DCreate9(D3D_SDK_VERSION);
+        IDirect3DDevice9* device = nullptr;
+        ASSERT_EQ(CreateDevice(direct3D, D3DADAPTER_DEFAULT, &device), D3D_OK);
+        resetEntry = (*reinterpret_cast<void***>(device))[16];
+        resetBefore = Snapshot(resetEntry);
+        device->Release();
+        direct3D->Release();
     }
 
     static void TearDownTestSuite() { DestroyWindow(window); }
@@ -86,33 +100,62 @@ protected:
         initResult = 0;
         renderResult = 0;
         callSequence = 0;
+        resetEvents.clear();
         endSceneSeen = {};
         SetEndSceneAddress(reinterpret_cast<uint32_t>(&TestEndScene));
         ASSERT_EQ(RegisterInitProc(TestInitProc), 0);
         ASSERT_EQ(RegisterRenderProc(TestRenderProc), 0);
+        ASSERT_EQ(RegisterDeviceResetProcs(TestLostProc, TestResetProc), 0);
     }
 
-    // Whatever a test left detoured comes back at unload, complete or not.
+    // Whatever a test left detoured comes back at unload, complete or not;
+    // what the host made is released after that, as a game does.
     void TearDown() override {
         RemoveHooks();
         EXPECT_EQ(Snapshot(createEntry), createBefore);
         EXPECT_EQ(Snapshot(deviceEntry), deviceBefore);
         EXPECT_EQ(Snapshot(Code(&TestEndScene)), endSceneBefore);
+        EXPECT_EQ(Snapshot(resetEntry), resetBefore);
+        if (device) device->Release();
+        if (direct3D) direct3D->Release();
     }
 
-    static HRESULT CreateDevice(IDirect3D9* direct3D, UINT adapter, IDirect3DDevice9** device) {
+    // The host's start: the create hook installed as the plugin does, then
+    // the Direct3D object and a device on the given adapter made through the
+    // detoured entries. Their results are kept for the test to check.
+    void StartHost(UINT adapter = D3DADAPTER_DEFAULT, void* endScene = Code(&TestEndScene)) {
+        SetEndSceneAddress(reinterpret_cast<uint32_t>(endScene));
+        ASSERT_EQ(InstallCreateHook(), 0);
+        direct3D = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(direct3D, nullptr);
+        created = CreateDevice(direct3D, adapter, &device);
+    }
+
+    static D3DPRESENT_PARAMETERS Parameters() {
         D3DPRESENT_PARAMETERS parameters = {};
         parameters.Windowed = TRUE;
         parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
         parameters.BackBufferFormat = D3DFMT_UNKNOWN;
         parameters.hDeviceWindow = window;
+        return parameters;
+    }
+
+    static HRESULT CreateDevice(IDirect3D9* direct3D, UINT adapter, IDirect3DDevice9** device) {
+        D3DPRESENT_PARAMETERS parameters = Parameters();
         *device = nullptr;
         return direct3D->CreateDevice(adapter, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                                       &parameters, device);
     }
 
+    IDirect3D9* direct3D = nullptr;
+    IDirect3DDevice9* device = nullptr;
+    HRESULT created = E_FAIL;
+    uint8_t hostObject[512] = {};
+
     static void* createEntry;
     static void* deviceEntry;
+    static void* resetEntry;
+    static Bytes resetBefore;
     static Bytes createBefore;
     static Bytes deviceBefore;
     static Bytes endSceneBefore;
@@ -121,6 +164,8 @@ protected:
 
 void* HookChain::createEntry = nullptr;
 void* HookChain::deviceEntry = nullptr;
+void* HookChain::resetEntry = nullptr;
+Bytes HookChain::resetBefore;
 Bytes HookChain::createBefore;
 Bytes HookChain::deviceBefore;
 Bytes HookChain::endSceneBefore;
@@ -131,17 +176,13 @@ TEST_F(HookChain, FullChainRunsTheRenderProcBeforeEveryEndSceneAndComesOffWhole)
     ASSERT_EQ(InstallCreateHook(), 0);
     EXPECT_EQ(JumpTarget(createEntry), Code(&Direct3DCreate9Hook));
 
-    IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(direct3D, nullptr);
+    StartHost();
     EXPECT_EQ(JumpTarget(deviceEntry), Code(&CreateDeviceHook));
-
-    IDirect3DDevice9* device = nullptr;
-    ASSERT_EQ(CreateDevice(direct3D, D3DADAPTER_DEFAULT, &device), D3D_OK);
+    ASSERT_EQ(created, D3D_OK);
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(initDevices, (std::vector<void*>{device}));
     EXPECT_NE(JumpTarget(Code(&TestEndScene)), nullptr);
 
-    uint8_t hostObject[512] = {};
     for (uint32_t frame = 1; frame <= 3; ++frame) {
         EXPECT_EQ(CallEndScene(Code(&TestEndScene), hostObject, 0x1000 + frame, 0x2000), 0x3000 + frame);
         ASSERT_EQ(renderCalls.size(), frame);
@@ -173,18 +214,12 @@ TEST_F(HookChain, FullChainRunsTheRenderProcBeforeEveryEndSceneAndComesOffWhole)
     EXPECT_EQ(renderCalls.size(), 3u);
     EXPECT_EQ(endSceneSeen.calls, 4u);
     EXPECT_TRUE(capture.boxes().empty());
-
-    device->Release();
-    direct3D->Release();
 }
 
 TEST_F(HookChain, SecondObjectAndDevicePassThroughTheSameDetours) {
     MessageBoxCapture capture;
-    ASSERT_EQ(InstallCreateHook(), 0);
-    IDirect3D9* first = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(first, nullptr);
-    IDirect3DDevice9* firstDevice = nullptr;
-    ASSERT_EQ(CreateDevice(first, D3DADAPTER_DEFAULT, &firstDevice), D3D_OK);
+    StartHost();
+    ASSERT_EQ(created, D3D_OK);
     Bytes deviceDetour = Snapshot(deviceEntry);
     Bytes endSceneDetour = Snapshot(Code(&TestEndScene));
 
@@ -192,32 +227,61 @@ TEST_F(HookChain, SecondObjectAndDevicePassThroughTheSameDetours) {
     ASSERT_NE(second, nullptr);
     IDirect3DDevice9* secondDevice = nullptr;
     ASSERT_EQ(CreateDevice(second, D3DADAPTER_DEFAULT, &secondDevice), D3D_OK);
-    EXPECT_EQ(initDevices, (std::vector<void*>{firstDevice, secondDevice}));
+    EXPECT_EQ(initDevices, (std::vector<void*>{device, secondDevice}));
     EXPECT_EQ(Snapshot(deviceEntry), deviceDetour);
     EXPECT_EQ(Snapshot(Code(&TestEndScene)), endSceneDetour);
     EXPECT_TRUE(capture.boxes().empty());
 
-    uint8_t hostObject[512] = {};
     CallEndScene(Code(&TestEndScene), hostObject, 1, 2);
     EXPECT_EQ(renderCalls.size(), 1u);
     EXPECT_EQ(RemoveHooks(), 0);
 
     secondDevice->Release();
     second->Release();
-    firstDevice->Release();
-    first->Release();
+}
+
+TEST_F(HookChain, ResetIsToldBeforeAndAfterAndTheHostGetsItsResult) {
+    MessageBoxCapture capture;
+    StartHost();
+    ASSERT_EQ(created, D3D_OK);
+    EXPECT_EQ(JumpTarget(resetEntry), Code(&ResetHook));
+
+    D3DPRESENT_PARAMETERS parameters = Parameters();
+    EXPECT_EQ(device->Reset(&parameters), D3D_OK);
+    EXPECT_EQ(resetEvents, (std::vector<std::string>{"lost", "reset"}));
+
+    // A resource of the default pool that nobody gave up makes the real
+    // Reset fail: the host gets that failure, the panel no word after it.
+    IDirect3DVertexBuffer9* held = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &held, nullptr), D3D_OK);
+    resetEvents.clear();
+    parameters = Parameters();
+    EXPECT_EQ(device->Reset(&parameters), D3DERR_INVALIDCALL);
+    EXPECT_EQ(resetEvents, (std::vector<std::string>{"lost"}));
+    held->Release();
+    resetEvents.clear();
+    parameters = Parameters();
+    EXPECT_EQ(device->Reset(&parameters), D3D_OK);
+    EXPECT_EQ(resetEvents, (std::vector<std::string>{"lost", "reset"}));
+
+    // A device that the init proc was not last given has no panel to tell.
+    IDirect3DDevice9* other = nullptr;
+    ASSERT_EQ(CreateDevice(direct3D, D3DADAPTER_DEFAULT, &other), D3D_OK);
+    resetEvents.clear();
+    parameters = Parameters();
+    EXPECT_EQ(device->Reset(&parameters), D3D_OK);
+    EXPECT_TRUE(resetEvents.empty());
+    other->Release();
+    EXPECT_TRUE(capture.boxes().empty());
+    EXPECT_EQ(RemoveHooks(), 0);
 }
 
 TEST_F(HookChain, RenderProcThatFailsOnceGivesOneBoxAndTheHostGoesOn) {
     MessageBoxCapture capture;
-    ASSERT_EQ(InstallCreateHook(), 0);
-    IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(direct3D, nullptr);
-    IDirect3DDevice9* device = nullptr;
-    ASSERT_EQ(CreateDevice(direct3D, D3DADAPTER_DEFAULT, &device), D3D_OK);
+    StartHost();
+    ASSERT_EQ(created, D3D_OK);
 
     renderResult = -1;
-    uint8_t hostObject[512] = {};
     for (uint32_t frame = 1; frame <= 3; ++frame) {
         EXPECT_EQ(CallEndScene(Code(&TestEndScene), hostObject, frame, 10), frame + 10);
         EXPECT_EQ(endSceneSeen.calls, frame);
@@ -226,65 +290,53 @@ TEST_F(HookChain, RenderProcThatFailsOnceGivesOneBoxAndTheHostGoesOn) {
     EXPECT_EQ(renderCalls.size(), 1u);
     EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{"RenderProc Failed.", "Error"}}));
     EXPECT_EQ(RemoveHooks(), 0);
-
-    device->Release();
-    direct3D->Release();
 }
 
-TEST_F(HookChain, FailedInitProcFailsTheDeviceButTheFramesStillCome) {
+// What the chain cannot do is shown and left undone; the host receives
+// exactly what the real calls gave it, and its frames still run.
+TEST_F(HookChain, FailedInitProcLeavesTheDeviceToTheHost) {
     MessageBoxCapture capture;
-    ASSERT_EQ(InstallCreateHook(), 0);
-    IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(direct3D, nullptr);
     initResult = -1;
-    IDirect3DDevice9* device = nullptr;
-    EXPECT_EQ(CreateDevice(direct3D, D3DADAPTER_DEFAULT, &device), E_FAIL);
-    ASSERT_NE(device, nullptr);  // left in the out-argument
+    StartHost();
+    EXPECT_EQ(created, D3D_OK);
+    ASSERT_NE(device, nullptr);
     EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{"InitProc Failed.", "Error"}}));
 
-    uint8_t hostObject[512] = {};
     CallEndScene(Code(&TestEndScene), hostObject, 1, 2);
     EXPECT_EQ(renderCalls.size(), 1u);
+    EXPECT_EQ(endSceneSeen.calls, 1u);
     EXPECT_EQ(RemoveHooks(), 0);
-
-    device->Release();
-    direct3D->Release();
 }
 
-TEST_F(HookChain, FailedCreateDeviceReportsTheInitProcAndTheEndScene) {
+TEST_F(HookChain, FailedCreateDeviceGivesTheHostThePlatformsOwnResult) {
     MessageBoxCapture capture;
-    ASSERT_EQ(InstallCreateHook(), 0);
-    IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(direct3D, nullptr);
-    IDirect3DDevice9* device = nullptr;
-    EXPECT_EQ(CreateDevice(direct3D, 99, &device), E_FAIL);  // no such adapter
+    StartHost(99);  // no such adapter
+    EXPECT_EQ(created, D3DERR_INVALIDCALL);
     EXPECT_EQ(device, nullptr);
     EXPECT_EQ(initDevices, (std::vector<void*>{nullptr}));
     EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{"InitProc Failed.", "Error"},
                                                          {"Failed Detour TNWEndScene.", "Error"}}));
     EXPECT_EQ(Snapshot(Code(&TestEndScene)), endSceneBefore);
 
-    // Incomplete at unload: reported, yet both entries are given back
-    // (checked in TearDown).
-    EXPECT_EQ(RemoveHooks(), E_FAIL);
-    direct3D->Release();
+    // A later try of the host's succeeds, and the chain completes with it.
+    capture.clear();
+    ASSERT_EQ(CreateDevice(direct3D, D3DADAPTER_DEFAULT, &device), D3D_OK);
+    EXPECT_EQ(initDevices, (std::vector<void*>{nullptr, device}));
+    EXPECT_TRUE(capture.boxes().empty());
+    CallEndScene(Code(&TestEndScene), hostObject, 1, 2);
+    EXPECT_EQ(renderCalls.size(), 1u);
+    EXPECT_EQ(RemoveHooks(), 0);
 }
 
-TEST_F(HookChain, EndSceneThatCannotBeDetouredFailsTheDevice) {
+TEST_F(HookChain, EndSceneThatCannotBeDetouredLeavesTheDeviceToTheHost) {
     MessageBoxCapture capture;
-    SetEndSceneAddress(reinterpret_cast<uint32_t>(&JumpFirstTarget));
-    ASSERT_EQ(InstallCreateHook(), 0);
-    IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(direct3D, nullptr);
-    IDirect3DDevice9* device = nullptr;
-    EXPECT_EQ(CreateDevice(direct3D, D3DADAPTER_DEFAULT, &device), E_FAIL);
+    StartHost(D3DADAPTER_DEFAULT, Code(&JumpFirstTarget));
+    EXPECT_EQ(created, D3D_OK);
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(initDevices, (std::vector<void*>{device}));
     EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{"Failed Detour TNWEndScene.", "Error"}}));
+    EXPECT_EQ(JumpFirstTarget(), 7);
     EXPECT_EQ(RemoveHooks(), E_FAIL);
-
-    device->Release();
-    direct3D->Release();
 }
 
 int passThroughCalls = 0;
@@ -297,17 +349,21 @@ HRESULT WINAPI PassThroughCreateDevice(IDirect3D9* self, UINT adapter, D3DDEVTYP
     return reinterpret_cast<Original>(createDeviceOriginal)(self, adapter, type, focus, flags, parameters, device);
 }
 
-TEST_F(HookChain, CreateDeviceThatCannotBeDetouredLeavesTheHostWithoutAnObject) {
+TEST_F(HookChain, CreateDeviceThatCannotBeDetouredLeavesTheObjectToTheHost) {
     MessageBoxCapture capture;
     // Someone else's detour already sits on CreateDevice.
     createDeviceOriginal = Detour(deviceEntry, Code(&PassThroughCreateDevice), PatchNearJump, 0);
     ASSERT_NE(createDeviceOriginal, nullptr);
     Bytes foreign = Snapshot(deviceEntry);
 
-    ASSERT_EQ(InstallCreateHook(), 0);
-    EXPECT_EQ(Direct3DCreate9(D3D_SDK_VERSION), nullptr);
+    passThroughCalls = 0;
+    StartHost();
     EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{"Failed Detour CreateDevice.", "Error"}}));
     EXPECT_EQ(Snapshot(deviceEntry), foreign);
+    // The game's device comes through the other detour alone.
+    EXPECT_EQ(created, D3D_OK);
+    EXPECT_EQ(passThroughCalls, 1);
+    EXPECT_TRUE(initDevices.empty());
 
     EXPECT_EQ(RemoveHooks(), E_FAIL);
     EXPECT_EQ(RemoveDetour(createDeviceOriginal), 1);

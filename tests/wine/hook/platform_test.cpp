@@ -1,44 +1,51 @@
-// The code-memory pool and the module lookup over Win32.
+// Code memory, the trampoline pool over it, and the module lookup over Win32.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-#include <set>
 #include <vector>
 
+#include "hook/trampoline_pool.h"
 #include "platform/memory.h"
 #include "platform/modules.h"
 
 namespace {
 
-TEST(ExecutableMemory, SlotsRunCodeAndEmptyPagesGoBack) {
-    EXPECT_EQ(AllocateExecutable(0), nullptr);
-    EXPECT_EQ(AllocateExecutable(ExecutableSlotSize + 1), nullptr);
+TEST(ExecutableMemory, CodePagesRunCodeAndGoBack) {
+    uint8_t* page = static_cast<uint8_t*>(AllocateCodePage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(page) % CodePageSize, 0u);
+    // mov eax, 42; ret, at the page's last bytes too
+    const uint8_t code[] = {0xB8, 42, 0, 0, 0, 0xC3};
+    std::memcpy(page, code, sizeof code);
+    std::memcpy(page + CodePageSize - sizeof code, code, sizeof code);
+    EXPECT_EQ(reinterpret_cast<uint32_t (*)()>(page)(), 42u);
+    EXPECT_EQ(reinterpret_cast<uint32_t (*)()>(page + CodePageSize - sizeof code)(), 42u);
 
-    // More blocks than one page holds.
-    std::vector<uint8_t*> blocks;
-    for (uint32_t i = 0; i < 40; ++i) {
-        uint8_t* block = static_cast<uint8_t*>(AllocateExecutable(ExecutableSlotSize));
-        ASSERT_NE(block, nullptr) << i;
-        // mov eax, i; ret
-        const uint8_t code[] = {0xB8, uint8_t(i), 0, 0, 0, 0xC3};
-        std::memcpy(block, code, sizeof code);
-        blocks.push_back(block);
-    }
-    EXPECT_EQ(std::set<uint8_t*>(blocks.begin(), blocks.end()).size(), blocks.size());
-    for (uint32_t i = 0; i < blocks.size(); ++i) {
-        EXPECT_EQ(reinterpret_cast<uint32_t (*)()>(blocks[i])(), i);
-    }
-
-    FreeExecutable(nullptr);
-    FreeExecutable(blocks[0] + 1);  // not a block: ignored
-    EXPECT_EQ(reinterpret_cast<uint32_t (*)()>(blocks[1])(), 1u);
-
-    for (uint8_t* block : blocks) FreeExecutable(block);
+    FreeCodePage(page);
+    FreeCodePage(nullptr);
     MEMORY_BASIC_INFORMATION info = {};
-    ASSERT_NE(VirtualQuery(blocks[0], &info, sizeof info), 0u);
+    ASSERT_NE(VirtualQuery(page, &info, sizeof info), 0u);
+    EXPECT_EQ(info.State, static_cast<DWORD>(MEM_FREE));
+}
+
+// The pool over Win32's pages: more slots than one page holds, each running
+// its own code, and the pages given back when their slots are.
+TEST(ExecutableMemory, TrampolineSlotsRunCodeAndEmptyPagesGoBack) {
+    std::vector<uint8_t*> slots;
+    for (uint32_t i = 0; i < 40; ++i) {
+        uint8_t* slot = static_cast<uint8_t*>(TakeTrampolineSlot(nullptr, 5));
+        ASSERT_NE(slot, nullptr) << i;
+        const uint8_t code[] = {0xB8, uint8_t(i), 0, 0, 0, 0xC3};
+        std::memcpy(slot, code, sizeof code);
+        slots.push_back(slot);
+    }
+    for (uint32_t i = 0; i < slots.size(); ++i) EXPECT_EQ(reinterpret_cast<uint32_t (*)()>(slots[i])(), i);
+    for (uint8_t* slot : slots) GiveBackTrampolineSlot(slot);
+    MEMORY_BASIC_INFORMATION info = {};
+    ASSERT_NE(VirtualQuery(slots[0], &info, sizeof info), 0u);
     EXPECT_EQ(info.State, static_cast<DWORD>(MEM_FREE));
 }
 
