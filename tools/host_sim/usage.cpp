@@ -41,5 +41,7 @@ const char* const kUsage =
     "  diagram FILE                runs a frame and saves the panel with its dimensions marked\n"
     "  sleep MILLISECONDS          runs frames for that long\n"
     "  mark TEXT                   writes TEXT into the trace at this frame\n"
+    "  reset                       Resets the device as a game does after Alt+Tab, with the parameters it\n"
+    "                              was made with\n"
     "  destroy                     destroys the plugin object as the game does at its end\n"
     "  unload                      unloads the plugin's DLL\n";
