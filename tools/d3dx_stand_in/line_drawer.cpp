@@ -10,6 +10,7 @@
 #include <new>
 
 #include "device_hold.h"
+#include "platform/win32/band_states.h"
 #include "trace_sink.h"
 
 namespace {
@@ -18,7 +19,6 @@ struct QuadVertex {
     float x, y, z, rhw;
     D3DCOLOR colour;
 };
-constexpr DWORD kQuadFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 
 const GUID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const GUID kIidLine = {0xd379ba7f, 0x9042, 0x4ac4, {0x9f, 0x5e, 0x58, 0x19, 0x2a, 0x4c, 0x6b, 0xd8}};
@@ -145,7 +145,7 @@ private:
             HRESULT captured = stateBlock_->Capture();
             if (FAILED(captured)) return captured;
         }
-        SetDrawingStates();
+        SetBandStates(device_);
         begun_ = true;
         return D3D_OK;
     }
@@ -154,36 +154,6 @@ private:
         if (!begun_) return D3DERR_INVALIDCALL;
         begun_ = false;
         return stateBlock_->Apply();
-    }
-
-    void SetDrawingStates() {
-        IDirect3DDevice9* d = device_;
-        d->SetVertexShader(nullptr);
-        d->SetPixelShader(nullptr);
-        d->SetFVF(kQuadFvf);
-        d->SetTexture(0, nullptr);
-        d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-        d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-        d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        d->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, FALSE);
-        d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        d->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
-        d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
-        d->SetRenderState(D3DRS_LIGHTING, FALSE);
-        d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        d->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
-        d->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
-        d->SetRenderState(D3DRS_FOGENABLE, FALSE);
-        d->SetRenderState(D3DRS_STENCILENABLE, FALSE);
-        d->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
-        d->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
-        d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-        d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
-        d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-        d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
-        d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-        d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
     }
 
     HRESULT DrawPoints(const D3DXVECTOR2* points, DWORD count, D3DCOLOR colour) {

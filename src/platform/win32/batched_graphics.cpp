@@ -5,51 +5,18 @@
 #include <cstddef>
 
 #include "platform/batched_graphics.h"
+#include "platform/win32/band_states.h"
 
 static_assert(sizeof(BandVertex) == 20, "a band vertex is four floats and a colour");
 static_assert(offsetof(BandVertex, colour) == 16, "the colour follows the position");
 
 namespace {
 
-constexpr DWORD kBandFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
-
 IDirect3DDevice9* AsDevice(GraphicsDevice* device) { return reinterpret_cast<IDirect3DDevice9*>(device); }
 ID3DXFont* AsFont(GraphicsFont* font) { return reinterpret_cast<ID3DXFont*>(font); }
 ID3DXLine* AsLine(GraphicsLine* line) { return reinterpret_cast<ID3DXLine*>(line); }
 ID3DXSprite* AsSprite(GraphicsSprite* sprite) { return reinterpret_cast<ID3DXSprite*>(sprite); }
 IDirect3DStateBlock9* AsState(GraphicsStateBlock* state) { return reinterpret_cast<IDirect3DStateBlock9*>(state); }
-
-// The states a D3DX line drawer draws with: flat colour from the vertices,
-// blended by its alpha over the frame, nothing of the host's pipeline in the
-// way. The saved state block puts the host's own back after the frame.
-void SetBandStates(IDirect3DDevice9* d) {
-    d->SetVertexShader(nullptr);
-    d->SetPixelShader(nullptr);
-    d->SetFVF(kBandFvf);
-    d->SetTexture(0, nullptr);
-    d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-    d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    d->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, FALSE);
-    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    d->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
-    d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
-    d->SetRenderState(D3DRS_LIGHTING, FALSE);
-    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    d->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
-    d->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
-    d->SetRenderState(D3DRS_FOGENABLE, FALSE);
-    d->SetRenderState(D3DRS_STENCILENABLE, FALSE);
-    d->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
-    d->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
-    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
-    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-}
 
 }  // namespace
 
