@@ -10,6 +10,7 @@
 #include "hook/detour.h"
 #include "hook/end_scene.h"
 #include "hook/spin_lock.h"
+#include "platform/log.h"
 #include "platform/modules.h"
 #include "platform/result.h"
 #include "platform/system.h"
@@ -65,6 +66,8 @@ struct HookState {
     SpinLock initialising;
     // Set while RemoveHooks runs: no detour is placed any more.
     bool removing = false;
+    // Set from the panel device's first failed Reset to its next good one.
+    std::atomic<bool> resetFailing{false};
     // Calls that are inside a hook, from its first statement to its last.
     std::atomic<int32_t> callsInFlight{0};
 };
@@ -144,6 +147,19 @@ bool WaitUntilIdle(uint32_t milliseconds) {
         SleepMilliseconds(1);
     }
     return true;
+}
+
+// A game whose Reset fails tries again until one succeeds, often once a
+// frame: the log has the first failure and the Reset that ends the run.
+void LogResetOf(int32_t result) {
+    const bool failed = Failed(result);
+    const bool wasFailing = hookState.resetFailing.exchange(failed);
+    if (failed && !wasFailing) {
+        LogLine("The game's device Reset failed (0x%08X): no panel until a Reset succeeds.",
+                static_cast<unsigned>(result));
+    } else if (!failed) {
+        LogLine("The game's device was reset: the panel draws again.");
+    }
 }
 
 }  // namespace
@@ -234,6 +250,7 @@ int32_t MORVEL_STDCALL ResetHook(void* device, void* presentationParameters) {
     // The real Reset; its result is what the host receives.
     const int32_t result = TrampolineOf<ResetProc>(hookState.reset)(device, presentationParameters);
     if (panelDevice && !Failed(result) && reset) reset();
+    if (panelDevice) LogResetOf(result);
     return result;
 }
 
@@ -253,6 +270,7 @@ int32_t RemoveHooks() {
     // Forget the host's objects; neither is released.
     hookState.direct3D = nullptr;
     hookState.device = nullptr;
+    hookState.resetFailing = false;
 
     // Every entry that was patched is restored, even when the chain never
     // completed: the library may be unloaded while the game goes on, and
@@ -276,6 +294,9 @@ int32_t RemoveHooks() {
         SleepMilliseconds(UnloadGraceMilliseconds);
         SpinGuard guard(hookState.installing);
         for (ChainDetour* detour : detours) FreeOne(*detour);
+    } else {
+        LogLine("Unloading: a call through the game's hooks still ran after %u ms; its trampolines are left in place.",
+                static_cast<unsigned>(UnloadWaitMilliseconds));
     }
     {
         SpinGuard guard(hookState.installing);

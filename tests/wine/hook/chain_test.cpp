@@ -14,7 +14,9 @@
 #include "fixtures.h"
 #include "hook/chain.h"
 #include "hook/detour.h"
+#include "platform/log.h"
 #include "platform/result.h"
+#include "support/file_bytes.h"
 #include "wine/support/message_capture.h"
 
 namespace {
@@ -242,6 +244,7 @@ TEST_F(HookChain, SecondObjectAndDevicePassThroughTheSameDetours) {
 
 TEST_F(HookChain, ResetIsToldBeforeAndAfterAndTheHostGetsItsResult) {
     MessageBoxCapture capture;
+    StartLog("reset.log");
     StartHost();
     ASSERT_EQ(created, D3D_OK);
     EXPECT_EQ(JumpTarget(resetEntry), Code(&ResetHook));
@@ -274,6 +277,17 @@ TEST_F(HookChain, ResetIsToldBeforeAndAfterAndTheHostGetsItsResult) {
     other->Release();
     EXPECT_TRUE(capture.boxes().empty());
     EXPECT_EQ(RemoveHooks(), 0);
+
+    // The log has each good Reset of the panel's device and the failure, once.
+    StopLog();
+    const std::string log = ReadFileBytes("reset.log");
+    const std::string failed = "Reset failed (0x8876086C): no panel until a Reset succeeds.";
+    const std::string good = "The game's device was reset: the panel draws again.";
+    EXPECT_NE(log.find(failed), std::string::npos) << log;
+    EXPECT_EQ(log.find(failed), log.rfind(failed)) << log;
+    size_t goods = 0;
+    for (size_t at = log.find(good); at != std::string::npos; at = log.find(good, at + 1)) ++goods;
+    EXPECT_EQ(goods, 2u) << log;
 }
 
 TEST_F(HookChain, RenderProcThatFailsOnceGivesOneBoxAndTheHostGoesOn) {
