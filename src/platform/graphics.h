@@ -35,7 +35,7 @@ struct FontDescription {
     uint32_t outputPrecision;
     uint32_t quality;
     uint32_t pitchAndFamily;
-    const char* faceName;
+    const char* faceName;  // cut to the 31 characters that D3DX holds
 };
 
 // The font values the panel asks for.

@@ -31,9 +31,13 @@ int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line) {
 }
 
 int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& d, GraphicsFont** font) {
+    // D3DX copies the face name into a LOGFONT's 32 bytes unchecked: a longer
+    // name hangs or ends the game, so it is cut to the 31 characters that fit.
+    char faceName[LF_FACESIZE] = {};
+    if (d.faceName != nullptr) lstrcpynA(faceName, d.faceName, sizeof faceName);
     ID3DXFont* created = nullptr;
     HRESULT result = D3DXCreateFontA(AsDevice(device), d.height, d.width, d.weight, d.mipLevels, d.italic,
-                                     d.charSet, d.outputPrecision, d.quality, d.pitchAndFamily, d.faceName,
+                                     d.charSet, d.outputPrecision, d.quality, d.pitchAndFamily, faceName,
                                      &created);
     *font = FAILED(result) ? nullptr : reinterpret_cast<GraphicsFont*>(created);
     return result;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "config/settings.h"
 #include "panel/device_loss.h"
@@ -112,6 +113,18 @@ TEST_F(PanelOnDevice, InitCreatesTheDrawersAndTheFontAsAsked) {
     settings.GaugeWidth = 0;
     EXPECT_LT(BuildPanel(), 0);
     EXPECT_EQ(AsLine(panel.BarLine)->GetWidth(), 16.0f);
+}
+
+// D3DX holds a face name of 31 characters; the settings allow 127, and a
+// longer name must neither hang nor end the game: it is cut.
+TEST_F(PanelOnDevice, AFaceNameLongerThanD3DXHoldsIsCut) {
+    const std::string longName = "Arial" + std::string(122, 'x');
+    std::memcpy(settings.FontName, longName.c_str(), longName.size() + 1);
+    ASSERT_EQ(InitProc(device), 0);
+    ASSERT_NE(PanelFont, nullptr);
+    D3DXFONT_DESCA font = {};
+    ASSERT_EQ(AsFont(PanelFont)->GetDescA(&font), D3D_OK);
+    EXPECT_EQ(std::string(font.FaceName), longName.substr(0, 31));
 }
 
 // Whether any pixel of the box is lit.
