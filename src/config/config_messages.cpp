@@ -3,9 +3,17 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "config/reader_state.h"
 #include "platform/system.h"
 
 int32_t ShowConfigError(const char* format, ...) {
+    // Past the pass's last box, one box says so and the rest pass unshown.
+    if (readerState.problemsShown > kMostProblemsShown) return 0;
+    if (readerState.problemsShown == kMostProblemsShown) {
+        ++readerState.problemsShown;
+        return ShowMessageBox(kFurtherProblemsNotShown, "Error");
+    }
+
     // The longest message, two 127-character texts and its own words, fits
     // with room to spare; a longer one is cut, never overrun.
     char text[1024];
@@ -14,5 +22,8 @@ int32_t ShowConfigError(const char* format, ...) {
     int length = std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
     if (length <= 0) return 0;
+    ++readerState.problemsShown;
     return ShowMessageBox(text, "Error");
 }
+
+int32_t ShowReadFailure(const char* text) { return ShowMessageBox(text, "Error"); }

@@ -7,10 +7,9 @@
 #include "config/config_messages.h"
 #include "config/config_text.h"
 #include "config/line_input.h"
+#include "config/reader_state.h"
 #include "config/value_parser.h"
 #include "platform/result.h"
-
-char CurrentSection[kFieldSize] = "";
 
 namespace {
 
@@ -160,7 +159,8 @@ int32_t Separate(const char* line, ParamEntry* row, LineShape* shape) {
     if (const char* feed = Find(text, '\n')) text.length = static_cast<size_t>(feed - line);
 
     // 3. The section of the header above.
-    if (CurrentSection[0] != '\0') CopyText(row->section, sizeof row->section, CurrentSection);
+    if (readerState.CurrentSection[0] != '\0')
+        CopyText(row->section, sizeof row->section, readerState.CurrentSection);
 
     // 4. Indent.
     size_t indent = BlanksAt(text);
@@ -182,7 +182,7 @@ int32_t Separate(const char* line, ParamEntry* row, LineShape* shape) {
         size_t kept = name.length < kFieldSize ? name.length : kFieldSize - 1;
         std::memcpy(row->section, name.start, kept);
         row->section[kept] = '\0';
-        CopyText(CurrentSection, sizeof CurrentSection, row->section);
+        CopyText(readerState.CurrentSection, sizeof readerState.CurrentSection, row->section);
         row->kind = ParamKind::SECTION;
     } else {
         // 8 to 11. A parameter line; it stays COMMENT until it is matched.
@@ -247,7 +247,8 @@ int32_t ReadConfigLines(FILE* file, ParamEntry* table) {
     if (std::fseek(file, 0, SEEK_SET) != 0) return E_FAIL;
     // Lines before the first header belong to no section, on every load
     // alike.
-    CurrentSection[0] = '\0';
+    readerState.CurrentSection[0] = '\0';
+    BeginReadingPass();
 
     // 2. One line into each row.
     ParamEntry* rows = lineStore.rows;
@@ -256,7 +257,7 @@ int32_t ReadConfigLines(FILE* file, ParamEntry* table) {
         char* whole = nullptr;
         LineRead read = ReadLine(file, buffer, &whole);
         if (read == LineRead::kError) {
-            ShowConfigError("Error occured at fgets function.");
+            ShowReadFailure("Error occured at fgets function.");
             std::clearerr(file);
             return E_FAIL;
         }
@@ -275,7 +276,7 @@ int32_t ReadConfigLines(FILE* file, ParamEntry* table) {
         LineShape shape;
         if (Failed(Separate(text, &row, &shape))) {
             std::free(whole);
-            ShowConfigError("Error occured at Separate function.");
+            ShowReadFailure("Error occured at Separate function.");
             return E_FAIL;
         }
         if (row.kind == ParamKind::END) break;

@@ -7,9 +7,6 @@
 #include "config/line_store.h"
 #include "config/param_entry.h"
 
-// The section of the last header read or written.
-extern char CurrentSection[kFieldSize];
-
 // What Separate learnt about a line beyond its record.
 struct LineShape {
     bool parameter;     // content that is no header: a parameter line, whether it is well formed or not

@@ -4,7 +4,7 @@
 
 #include "config/config_text.h"
 #include "config/float_text.h"
-#include "config/line_reader.h"
+#include "config/reader_state.h"
 #include "config/settings.h"
 #include "config/value_parser.h"
 #include "platform/result.h"
@@ -82,7 +82,7 @@ int32_t FormatParamLine(char (&buffer)[kLineSize], ParamEntry* row) {
     line.Append(row->indent);
     if (row->kind == ParamKind::SECTION) {
         // 3. A header.
-        CopyText(CurrentSection, sizeof CurrentSection, row->section);
+        CopyText(readerState.CurrentSection, sizeof readerState.CurrentSection, row->section);
         line.Append("[");
         line.Append(row->section);
         line.Append("]");
@@ -119,7 +119,7 @@ int32_t WriteConfigLines(FILE* file, ParamEntry* rows) {
     for (ParamEntry* row = rows; row->kind != ParamKind::END; ++row) {
         if (row->wholeLine != nullptr) {
             // A line the record could not hold goes back as it was read.
-            if (row->kind == ParamKind::SECTION) CopyText(CurrentSection, sizeof CurrentSection, row->section);
+            if (row->kind == ParamKind::SECTION) CopyText(readerState.CurrentSection, sizeof readerState.CurrentSection, row->section);
             if (std::fputs(row->wholeLine, file) < 0 || std::fputc('\n', file) == EOF) return E_FAIL;
             continue;
         }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "config/reader_state.h"
 #include "config/config_file.h"
 #include "config/line_reader.h"
 #include "config/line_store.h"
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // store, no section.
     FreeLineStore(lineStore);
     std::memcpy(ParamTable, pristineTable.data(), sizeof ParamTable);
-    CurrentSection[0] = '\0';
+    ResetReaderState();
     ApplyDefaults(ParamTable);
 
     std::string input(reinterpret_cast<const char*>(data), size);

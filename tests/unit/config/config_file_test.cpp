@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/config_file.h"
+#include "config/config_messages.h"
 #include "config/line_store.h"
 #include "config/param_table.h"
 #include "config/settings.h"
@@ -154,6 +155,27 @@ TEST_F(ConfigFile, AnEmptyFileAppliesNothingAndSavesEmpty) {
     EXPECT_EQ(settings.MorvelLayoutY, 815.625f);
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
     EXPECT_EQ(ReadFileBytes(kCfg), "");
+}
+
+TEST_F(ConfigFile, ADamagedFileShowsABoundedNumberOfBoxesAndKeepsEveryLine) {
+    // Twenty thousand lines the reader cannot place, then one it can.
+    std::string file = "[Misc]\n";
+    for (int i = 0; i < 20000; ++i) file += "garbage " + std::to_string(i) + "\n";
+    file += "    FontHeight          = 21\n";
+    WriteFileBytes(kCfg, file);
+    for (bool startUp : {true, false}) {
+        SCOPED_TRACE(startUp ? "start-up" : "a later load");
+        system_double::shownBoxes.clear();
+        settings.FontHeight = 17;
+        ASSERT_EQ(startUp ? LoadOrCreateConfig() : LoadConfigFile(kCfg.c_str(), ParamTable), 0);
+        const auto& shown = system_double::shownBoxes;
+        ASSERT_EQ(shown.size(), static_cast<size_t>(kMostProblemsShown) + 1);
+        EXPECT_EQ(shown.front(), (ShownBox{"Parameter Name is not found.", "Error"}));
+        EXPECT_EQ(shown.back(), (ShownBox{kFurtherProblemsNotShown, "Error"}));
+        EXPECT_EQ(settings.FontHeight, 21);
+    }
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(ReadFileBytes(kCfg), file);
 }
 
 TEST_F(ConfigFile, AReloadReadsIntoAFreshStoreNeverIntoTheTable) {

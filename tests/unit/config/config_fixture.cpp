@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "config/reader_state.h"
 #include "config/line_reader.h"
 #include "config/line_store.h"
 #include "config/line_writer.h"
@@ -21,7 +22,7 @@ void ConfigTest::SetUp() {
     system_double::Reset();
     FreeLineStore(lineStore);
     std::memcpy(ParamTable, kPristineTable.data(), sizeof ParamTable);
-    CurrentSection[0] = '\0';
+    ResetReaderState();
     ASSERT_EQ(ApplyDefaults(ParamTable), 0);
 
     char previous[4096];

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/reader_state.h"
 #include "config/line_reader.h"
 #include "config/param_entry.h"
 #include "config_fixture.h"
@@ -66,7 +67,7 @@ TEST_F(LineSyntax, SeparateSplitsEachKindOfLine) {
     for (const SeparateCase& c : kCases) {
         SCOPED_TRACE(c.what);
         system_double::Reset();
-        std::snprintf(CurrentSection, sizeof CurrentSection, "Misc");
+        std::snprintf(readerState.CurrentSection, sizeof readerState.CurrentSection, "Misc");
         ParamEntry row = {};
         LineShape shape;
         ASSERT_EQ(Separate(c.line.c_str(), &row, &shape), 0);
@@ -89,7 +90,7 @@ TEST_F(LineSyntax, HeadersSetTheSectionOfTheLinesBelow) {
     ASSERT_EQ(Separate("[Gauge]\n", &header, nullptr), 0);
     ASSERT_EQ(Separate("x = 1\n", &line, nullptr), 0);
     EXPECT_STREQ(before.section, "");
-    EXPECT_STREQ(CurrentSection, "Gauge");
+    EXPECT_STREQ(readerState.CurrentSection, "Gauge");
     EXPECT_STREQ(line.section, "Gauge");
 }
 
@@ -125,7 +126,7 @@ TEST_F(LineSyntax, SeparateKeepsLinesTheRecordCannotHold) {
     for (const WholeCase& c : kWholeCases) {
         SCOPED_TRACE(c.what);
         system_double::Reset();
-        std::snprintf(CurrentSection, sizeof CurrentSection, "Misc");
+        std::snprintf(readerState.CurrentSection, sizeof readerState.CurrentSection, "Misc");
         ParamEntry row = {};
         LineShape shape;
         ASSERT_EQ(Separate(c.line.c_str(), &row, &shape), 0);
@@ -147,11 +148,11 @@ TEST_F(LineSyntax, SeparateKeepsLinesTheRecordCannotHold) {
 }
 
 TEST_F(LineSyntax, AHeaderTooLongForItsFieldStillEndsTheSectionAbove) {
-    std::snprintf(CurrentSection, sizeof CurrentSection, "Misc");
+    std::snprintf(readerState.CurrentSection, sizeof readerState.CurrentSection, "Misc");
     ParamEntry header = {};
     ASSERT_EQ(Separate(("[" + std::string(200, 's') + "]").c_str(), &header, nullptr), 0);
     EXPECT_EQ(header.kind, ParamKind::SECTION);
-    EXPECT_EQ(std::string(CurrentSection), std::string(127, 's'));
+    EXPECT_EQ(std::string(readerState.CurrentSection), std::string(127, 's'));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/reader_state.h"
 #include "config/float_text.h"
 #include "config/line_reader.h"
 #include "config/line_writer.h"
@@ -111,7 +112,7 @@ TEST_F(Writer, FormatParamLineAppendsAndSetsTheSection) {
     EXPECT_EQ(std::string(buffer),
               "before\n[Gauge]                                ; In this section, each value is treated as truth-value, "
               "decimal integer or decimal fraction.\n");
-    EXPECT_STREQ(CurrentSection, "Gauge");
+    EXPECT_STREQ(readerState.CurrentSection, "Gauge");
 }
 
 TEST_F(Writer, AnEmptyValueIsWrittenEmptyEvenWhenBound) {

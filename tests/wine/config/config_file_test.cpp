@@ -14,6 +14,7 @@
 #include "config/line_store.h"
 #include "config/line_writer.h"
 #include "config/param_table.h"
+#include "config/reader_state.h"
 #include "config/settings.h"
 #include "platform/result.h"
 #include "wine/support/message_capture.h"
@@ -51,7 +52,7 @@ protected:
     void SetUp() override {
         FreeLineStore(lineStore);
         std::memcpy(ParamTable, kPristineTable.data(), sizeof ParamTable);
-        CurrentSection[0] = '\0';
+        ResetReaderState();
         ASSERT_EQ(ApplyDefaults(ParamTable), 0);
         CreateDirectoryA("Plugins", nullptr);
         DeleteFileA(kCfg);
