@@ -38,7 +38,7 @@ void ApplyScreenHeight(int32_t yRes) {
 
 int32_t OpenConfigFile(ConfigAccess access, const char* path, ParamEntry* rows) {
     if (path == nullptr || path[0] == '\0' || rows == nullptr) return E_FAIL;
-    FILE* file = std::fopen(path, access == ConfigAccess::kRead ? "rt" : "wt");
+    FILE* file = std::fopen(path, access == ConfigAccess::kRead ? "rb" : "wt");
     if (file == nullptr) return E_FAIL;
     int32_t result = access == ConfigAccess::kRead ? ReadConfigLines(file, rows) : WriteConfigLines(file, rows);
     if (std::fclose(file) != 0) return E_FAIL;

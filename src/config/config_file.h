@@ -28,7 +28,9 @@ int32_t SaveConfigFile(const char* path, ParamEntry* table);
 // E_FAIL.
 int32_t LoadConfigFile(const char* path, ParamEntry* table);
 
-// Opens the file in text mode, runs the reading pass with the table or the
-// writing pass with the rows, and closes it. Returns E_FAIL for a missing
+// Opens the file, runs the reading pass with the table or the writing pass
+// with the rows, and closes it. The file is read as bytes (the reader takes
+// CR LF as a line end itself, and a Ctrl-Z byte is a character like any
+// other) and written in text mode, so that lines end in CR LF on Windows. Returns E_FAIL for a missing
 // argument, a failed open or close, else the pass's result.
 int32_t OpenConfigFile(ConfigAccess access, const char* path, ParamEntry* rows);

@@ -1,20 +1,33 @@
 #pragma once
-// Reading a text file line by line in fgets chunks, for lines of any length.
+// Reading a file's bytes line by line, for lines of any length. A line ends
+// at a line feed, and a carriage return just before it is dropped, so that
+// CR LF and LF read alike; every other byte, NUL and Ctrl-Z included, is
+// part of its line. The file is opened in binary mode: a text-mode read would
+// end the file at the first Ctrl-Z byte.
+#include <cstddef>
 #include <cstdio>
 
-#include "config/param_entry.h"
-
 enum class LineRead {
-    kLine,      // a line with its line feed
+    kLine,      // a line that ended with its line feed
     kLastLine,  // a last line that the end of the file ended
-    kEnd,       // no characters left
+    kEnd,       // no bytes left
     kError,     // the stream's error state is set
-    kNoMemory,  // a long line's text could not be kept
+    kNoMemory,  // the line's bytes could not be held
 };
 
-// Reads the next line. The chunk receives its first 1023 characters as fgets
-// leaves them (with the line feed when the line is no longer). When the line
-// is longer and whole is given, *whole receives the line's text without its
-// line feed, on the heap (the caller frees it); it is null otherwise. A NUL
-// byte ends the text of its line; the line still ends at its line feed.
-LineRead ReadLine(FILE* file, char (&chunk)[kLineSize], char** whole);
+struct LineInput {
+    FILE* file;
+    // The line just read, without its line end, and a zero after it; heap
+    // memory reused from line to line.
+    char* line;
+    size_t length;
+    size_t capacity;
+    bool hasNul;  // the line holds a NUL byte, so its text ends before its bytes do
+};
+
+LineInput OpenLineInput(FILE* file);
+void CloseLineInput(LineInput& input);  // frees the line; leaves the file open
+
+// Reads the next line into input.line. When keep is false the line's bytes
+// are passed over and not held (the counting pass needs only the lines' ends).
+LineRead ReadLine(LineInput& input, bool keep = true);

@@ -125,17 +125,8 @@ void SeparateParameter(Piece work, ParamEntry* row, LineShape* shape) {
     }
     if (work.length >= kFieldSize) shape->valueTooLong = true;
     Store(row->value, sizeof row->value, work);
-}
-
-// A copy of a short line's text, up to its line feed, for a row that keeps
-// it whole.
-char* CopyLine(const char* line) {
-    size_t length = std::strcspn(line, "\n");
-    auto* copy = static_cast<char*>(std::malloc(length + 1));
-    if (copy == nullptr) return nullptr;
-    std::memcpy(copy, line, length);
-    copy[length] = '\0';
-    return copy;
+    shape->value = work.start;
+    shape->valueLength = work.length;
 }
 
 }  // namespace
@@ -143,7 +134,7 @@ char* CopyLine(const char* line) {
 int32_t Separate(const char* line, ParamEntry* row, LineShape* shape) {
     LineShape unused;
     if (shape == nullptr) shape = &unused;
-    *shape = {false, false, false};
+    *shape = {false, false, false, nullptr, 0};
 
     // 1. Arguments.
     if (line == nullptr || row == nullptr) return E_FAIL;
@@ -239,51 +230,62 @@ void ApplyLine(ParamEntry& row, const LineShape& shape, ParamEntry* table) {
 
 }  // namespace
 
-int32_t ReadConfigLines(FILE* file, ParamEntry* table) {
-    // 1. Arguments, and a store of its own: a table serving as the store is
-    // never parsed into.
-    if (file == nullptr || table == nullptr) return E_FAIL;
-    if (lineStore.rows == nullptr || lineStore.capacity == 0 || lineStore.rows == table) return E_FAIL;
-    if (std::fseek(file, 0, SEEK_SET) != 0) return E_FAIL;
-    // Lines before the first header belong to no section, on every load
-    // alike.
-    readerState.CurrentSection[0] = '\0';
-    BeginReadingPass();
+namespace {
 
-    // 2. One line into each row.
+// A copy of the line's bytes for a row that keeps it whole, with where its
+// value stands when the writer can put the setting's value there: not when
+// the value runs to the end of the first 1023 bytes of a longer line, whose
+// rest Separate never saw.
+bool KeepWhole(ParamEntry& row, const LineInput& input, const char* text, const LineShape& shape) {
+    auto* bytes = static_cast<char*>(std::malloc(input.length + 1));
+    if (bytes == nullptr) return false;
+    std::memcpy(bytes, input.line, input.length);
+    bytes[input.length] = '\0';
+    row.wholeLine = bytes;
+    row.wholeLength = static_cast<uint32_t>(input.length);
+    row.valueStart = -1;
+    row.valueLength = 0;
+    if (shape.value == nullptr) return true;
+    size_t start = static_cast<size_t>(shape.value - text);
+    size_t end = start + shape.valueLength;
+    if (end >= kLineSize - 1 && input.length > end) return true;
+    row.valueStart = static_cast<int32_t>(start);
+    row.valueLength = static_cast<uint32_t>(shape.valueLength);
+    return true;
+}
+
+int32_t ReadLines(LineInput& input, ParamEntry* table) {
     ParamEntry* rows = lineStore.rows;
-    char buffer[kLineSize];
     for (int32_t k = 0;; ++k) {
-        char* whole = nullptr;
-        LineRead read = ReadLine(file, buffer, &whole);
+        LineRead read = ReadLine(input);
         if (read == LineRead::kError) {
             ShowReadFailure("Error occured at fgets function.");
-            std::clearerr(file);
+            std::clearerr(input.file);
             return E_FAIL;
         }
         if (read == LineRead::kNoMemory) return E_FAIL;
         // More lines than were counted: the file grew since.
-        if (k >= lineStore.capacity - 1 && read != LineRead::kEnd) {
-            std::free(whole);
-            return E_FAIL;
-        }
+        if (k >= lineStore.capacity - 1 && read != LineRead::kEnd) return E_FAIL;
 
         ParamEntry& row = rows[k];
         ClearRow(row);
-        // A line that begins with a NUL byte reads as a blank line, not as
-        // the end of the file.
+        // Separate sees the line's first 1023 bytes, with the line feed when
+        // it fits, as a read of 1023 characters gives them. A line that
+        // begins with a NUL byte reads as a blank line, not as the end of
+        // the file.
+        char buffer[kLineSize] = {};
+        size_t seen = input.length < kLineSize - 1 ? input.length : kLineSize - 1;
+        std::memcpy(buffer, input.line, seen);
+        if (read != LineRead::kEnd && seen < kLineSize - 1) buffer[seen] = '\n';
         const char* text = read != LineRead::kEnd && buffer[0] == '\0' ? "\n" : buffer;
         LineShape shape;
         if (Failed(Separate(text, &row, &shape))) {
-            std::free(whole);
             ShowReadFailure("Error occured at Separate function.");
             return E_FAIL;
         }
         if (row.kind == ParamKind::END) break;
-        if (whole != nullptr || shape.keptWhole) {
-            row.wholeLine = whole != nullptr ? whole : CopyLine(buffer);
-            if (row.wholeLine == nullptr) return E_FAIL;
-        }
+        bool whole = input.length >= kLineSize - 1 || input.hasNul || shape.keptWhole;
+        if (whole && !KeepWhole(row, input, text, shape)) return E_FAIL;
 
         ApplyLine(row, shape, table);
 
@@ -294,25 +296,47 @@ int32_t ReadConfigLines(FILE* file, ParamEntry* table) {
             break;
         }
     }
+    return 0;
+}
 
-    // 3. The stream's state.
+}  // namespace
+
+int32_t ReadConfigLines(FILE* file, ParamEntry* table) {
+    // Arguments, and a store of its own: a table serving as the store is
+    // never parsed into.
+    if (file == nullptr || table == nullptr) return E_FAIL;
+    if (lineStore.rows == nullptr || lineStore.capacity == 0 || lineStore.rows == table) return E_FAIL;
+    if (std::fseek(file, 0, SEEK_SET) != 0) return E_FAIL;
+    // Lines before the first header belong to no section, on every load
+    // alike.
+    readerState.CurrentSection[0] = '\0';
+    BeginReadingPass();
+
+    // One line into each row.
+    LineInput input = OpenLineInput(file);
+    int32_t result = ReadLines(input, table);
+    CloseLineInput(input);
+    if (Failed(result)) return result;
+
+    // The stream's state.
     return std::ferror(file) ? E_FAIL : 0;
 }
 
 int32_t MakeLineStoreForFile(const char* path, LineStore* store) {
     *store = {nullptr, 0};
     errno = 0;
-    FILE* file = std::fopen(path, "rt");
+    FILE* file = std::fopen(path, "rb");
     // Only a missing file may be created afresh; one that exists but cannot
     // be opened must not be replaced by the template.
     if (file == nullptr) return errno == ENOENT ? E_ABORT : E_FAIL;
 
     int64_t count = 0;
-    char buffer[kLineSize];
+    LineInput input = OpenLineInput(file);
     for (;;) {
-        LineRead read = ReadLine(file, buffer, nullptr);
+        LineRead read = ReadLine(input, false);
         if (read == LineRead::kEnd) break;
         if (read == LineRead::kError || read == LineRead::kNoMemory) {
+            CloseLineInput(input);
             std::clearerr(file);
             std::fclose(file);
             return E_FAIL;
@@ -320,6 +344,7 @@ int32_t MakeLineStoreForFile(const char* path, LineStore* store) {
         ++count;
         if (read == LineRead::kLastLine) break;
     }
+    CloseLineInput(input);
 
     LineStore made = MakeLineStore(count);
     if (std::fclose(file) != 0 || made.rows == nullptr) {

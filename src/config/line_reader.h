@@ -12,6 +12,10 @@ struct LineShape {
     bool parameter;     // content that is no header: a parameter line, whether it is well formed or not
     bool keptWhole;     // the record cannot give the line back, so a save must write it as read
     bool valueTooLong;  // the value did not fit its field and cannot be applied
+    // The value's text within the line given to Separate; null when the line
+    // has none.
+    const char* value;
+    size_t valueLength;
 };
 
 // Splits a line of at most 1023 characters into the empty row: END for the

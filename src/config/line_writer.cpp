@@ -37,36 +37,64 @@ struct LineBuilder {
     }
 };
 
-// The setting's value in the writer's text form; false for a BOOLEAN that
-// holds neither 0 nor 1. Rows that are bound to no setting keep their text.
-bool RefreshValue(ParamEntry* row) {
-    char text[kFieldSize];
-    if (row->setting == nullptr) return true;
-    switch (row->kind) {
+}  // namespace
+
+bool FormatSettingText(const ParamEntry& row, char* text, size_t size) {
+    if (row.setting == nullptr) {
+        CopyText(text, size, row.value);
+        return true;
+    }
+    switch (row.kind) {
         case ParamKind::BOOLEAN: {
-            int32_t value = *static_cast<const int32_t*>(row->setting);
+            int32_t value = *static_cast<const int32_t*>(row.setting);
             if (value != 0 && value != 1) return false;
-            CopyText(text, sizeof text, value == 1 ? "true" : "false");
-            break;
+            CopyText(text, size, value == 1 ? "true" : "false");
+            return true;
         }
         case ParamKind::DWORD:
-            std::snprintf(text, sizeof text, "0x%08X",
-                          static_cast<unsigned>(*static_cast<const uint32_t*>(row->setting)));
-            break;
+            std::snprintf(text, size, "0x%08X", static_cast<unsigned>(*static_cast<const uint32_t*>(row.setting)));
+            return true;
         case ParamKind::FLOAT:
-            FormatFloatValue(*static_cast<const float*>(row->setting), row->value, text, sizeof text);
-            break;
+            FormatFloatValue(*static_cast<const float*>(row.setting), row.value, text, size);
+            return true;
         case ParamKind::INTEGER:
-            std::snprintf(text, sizeof text, "%d", static_cast<int>(*static_cast<const int32_t*>(row->setting)));
-            break;
+            std::snprintf(text, size, "%d", static_cast<int>(*static_cast<const int32_t*>(row.setting)));
+            return true;
         case ParamKind::STRING:
-            CopyText(text, sizeof text, static_cast<const char*>(row->setting));
-            break;
+            CopyText(text, size, static_cast<const char*>(row.setting));
+            return true;
         default:
+            CopyText(text, size, row.value);
             return true;
     }
+}
+
+namespace {
+
+// The setting's value in the writer's text form, into the row's value text;
+// false for a BOOLEAN that holds neither 0 nor 1. Rows that are bound to no
+// setting keep their text.
+bool RefreshValue(ParamEntry* row) {
+    if (row->setting == nullptr) return true;
+    char text[kFieldSize];
+    if (!FormatSettingText(*row, text, sizeof text)) return false;
     CopyText(row->value, sizeof row->value, text);
     return true;
+}
+
+// A line kept as it was read: its bytes, with the setting's current value in
+// place of the value it was read with when it is bound to one.
+bool WriteWholeLine(FILE* file, ParamEntry* row) {
+    const char* bytes = row->wholeLine;
+    size_t length = row->wholeLength;
+    bool replace = row->setting != nullptr && row->valueStart >= 0 && row->valueLength > 0;
+    if (!replace) return std::fwrite(bytes, 1, length, file) == length && std::fputc('\n', file) != EOF;
+    if (!RefreshValue(row)) return false;
+    size_t start = static_cast<size_t>(row->valueStart);
+    size_t end = start + row->valueLength;
+    size_t value = std::strlen(row->value);
+    return std::fwrite(bytes, 1, start, file) == start && std::fwrite(row->value, 1, value, file) == value &&
+           std::fwrite(bytes + end, 1, length - end, file) == length - end && std::fputc('\n', file) != EOF;
 }
 
 }  // namespace
@@ -120,7 +148,7 @@ int32_t WriteConfigLines(FILE* file, ParamEntry* rows) {
         if (row->wholeLine != nullptr) {
             // A line the record could not hold goes back as it was read.
             if (row->kind == ParamKind::SECTION) CopyText(readerState.CurrentSection, sizeof readerState.CurrentSection, row->section);
-            if (std::fputs(row->wholeLine, file) < 0 || std::fputc('\n', file) == EOF) return E_FAIL;
+            if (!WriteWholeLine(file, row)) return E_FAIL;
             continue;
         }
         char line[kLineSize];

@@ -28,9 +28,15 @@ struct ParamEntry {
     char delimiter[kFieldSize];
     char value[kFieldSize];
     char comment[kCommentSize];  // from the blanks before its ';'
-    // The line as it was read, when the fields above cannot give it back (a
-    // part too long for its field, a line of more than 1023 characters); the
-    // writer then writes it unchanged. Heap memory owned by the line store;
-    // always null in the parameter table.
+    // The line's bytes as they were read, when the fields above cannot give
+    // it back (a part too long for its field, a line of more than 1023
+    // characters, a NUL byte); the writer then writes them unchanged but for
+    // the value. Heap memory owned by the line store; always null in the
+    // parameter table.
     char* wholeLine;
+    uint32_t wholeLength;
+    // Where the value stands in the whole line, for the writer to put the
+    // setting's value there; valueStart is -1 when it cannot be told.
+    int32_t valueStart;
+    uint32_t valueLength;
 };

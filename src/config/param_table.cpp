@@ -19,11 +19,11 @@ constexpr void* BindSTRING(char (*setting)[kStringSettingSize]) { return setting
 
 }  // namespace
 
-#define COMMENT_ROW(text) {nullptr, ParamKind::COMMENT, "", "", "", "", "", text, nullptr}
-#define SECTION_ROW(name, comment) {nullptr, ParamKind::SECTION, "", name, "", "", "", comment, nullptr}
+#define COMMENT_ROW(text) {nullptr, ParamKind::COMMENT, "", "", "", "", "", text, nullptr, 0, 0, 0}
+#define SECTION_ROW(name, comment) {nullptr, ParamKind::SECTION, "", name, "", "", "", comment, nullptr, 0, 0, 0}
 #define PARAM_ROW(section, kind, setting, name, value, comment) \
-    {Bind##kind(&settings.setting), ParamKind::kind, "    ", section, name, "= ", value, comment, nullptr}
-#define END_ROW {nullptr, ParamKind::END, "", "", "", "", "", "", nullptr}
+    {Bind##kind(&settings.setting), ParamKind::kind, "    ", section, name, "= ", value, comment, nullptr, 0, 0, 0}
+#define END_ROW {nullptr, ParamKind::END, "", "", "", "", "", "", nullptr, 0, 0, 0}
 
 // clang-format off
 ParamEntry ParamTable[kParamTableRows] = {

@@ -53,17 +53,20 @@ void Fail(const char* what, size_t line) {
     abort();
 }
 
-// The file's lines as the reader sees them: split at line feeds, a last line
-// without one counts when it holds any byte, and a NUL byte ends the text of
-// its line.
-std::vector<std::string> LinesOf(const std::string& bytes) {
+// The file's lines as the reader sees them: split at line feeds, a carriage
+// return just before a feed dropped, and a last line without a feed counted
+// when it holds any byte. Every other byte, NUL and Ctrl-Z included, belongs
+// to its line. With crLf false a carriage return is kept, as for the lines
+// that this build's writer wrote.
+std::vector<std::string> LinesOf(const std::string& bytes, bool crLf = true) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < bytes.size()) {
         size_t feed = bytes.find('\n', start);
         size_t end = feed == std::string::npos ? bytes.size() : feed;
         std::string line = bytes.substr(start, end - start);
-        lines.push_back(line.substr(0, line.find('\0')));
+        if (crLf && feed != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
         start = end + 1;
     }
     return lines;
@@ -115,14 +118,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> before = LinesOf(input);
     std::string saved = ReadFileBytes(outputPath);
     if (!saved.empty() && saved.back() != '\n') Fail("last line without line feed", 0);
-    std::vector<std::string> after = LinesOf(saved);
-    if (saved.find('\0') != std::string::npos) Fail("NUL byte written", 0);
+    // Written here without text mode, so each line ends in a bare line feed.
+    std::vector<std::string> after = LinesOf(saved, false);
     if (after.size() != before.size()) Fail("line count changed", after.size());
 
     for (size_t i = 0; i < before.size(); ++i) {
         const ParamEntry& row = lineStore.rows[i];
         const std::string& was = before[i];
         const std::string& is = after[i];
+        if (row.wholeLine != nullptr && row.setting != nullptr && row.valueStart >= 0 && row.valueLength > 0) {
+            // Kept whole but bound: every byte but the value's stays.
+            size_t start = static_cast<size_t>(row.valueStart);
+            std::string prefix = was.substr(0, start);
+            std::string suffix = was.substr(start + row.valueLength);
+            if (is.size() < prefix.size() + suffix.size() || is.compare(0, prefix.size(), prefix) != 0 ||
+                is.compare(is.size() - suffix.size(), suffix.size(), suffix) != 0)
+                Fail("whole line changed outside its value", i);
+            continue;
+        }
         if (!IsMatched(row) || row.wholeLine != nullptr) {
             if (is != was) Fail("unmatched line changed", i);
             continue;

@@ -125,8 +125,12 @@ TEST_F(Reader, OverlongLinesComeBackWholeAndTheLinesAroundThemStillCount) {
     std::string text = "[Misc]\n" + longComment + "\n" + longValue + "\n" + longTail + "\n" + std::string(2047, ' ') +
                        "\n    VisibleInReplays    = false\n" + std::string(1023, 'x') + "\n[Gauge]\n" +
                        std::string(5000, 'z');
-    EXPECT_EQ(LoadAndSave(text), text + "\n");
-    EXPECT_STREQ(settings.FontName, "Arial");  // a value too long for its setting is not applied
+    // A value too long for its setting is not applied, and the line is saved
+    // with the value the setting kept.
+    std::string saved = text + "\n";
+    saved.replace(saved.find(std::string(130, 'f')), 130, "Arial");
+    EXPECT_EQ(LoadAndSave(text), saved);
+    EXPECT_STREQ(settings.FontName, "Arial");
     EXPECT_EQ(settings.FontHeight, 15);        // a comment too long for its field does not stop the value
     EXPECT_EQ(settings.VisibleInReplays, 0);
     EXPECT_EQ(lineStore.capacity, 10);  // nine lines, no line split
@@ -153,10 +157,23 @@ TEST_F(Reader, UnmatchedLinesAreWrittenBackAsRead) {
     EXPECT_EQ(settings.UseMilePerHour, 1);
 }
 
-TEST_F(Reader, ALineThatBeginsWithANulByteDoesNotEndTheFile) {
-    std::string text = "[Misc]\n" + std::string(1, '\0') + "junk\n    FontHeight          = 16\n";
-    EXPECT_EQ(LoadAndSave(text), "[Misc]\n\n    FontHeight          = 16\n");
+TEST_F(Reader, ALineWithANulByteIsKeptWholeAndTheValueBeforeItApplies) {
+    using namespace std::string_literals;
+    // A NUL byte ends the text the reader sees, not the line: the bytes after
+    // it are saved as they were, and only the value before it is refreshed.
+    std::string text = "[Misc]\n"
+                       "\0junk\n"s
+                       "    FontHeight          = 16\0 7 ; comment\n"s
+                       "    PluginEnable        = yes\0\0\n"s +
+                       std::string(4096, '\0');
+    std::string saved = LoadAndSave(text);
+    EXPECT_EQ(saved, "[Misc]\n"
+                     "\0junk\n"s
+                     "    FontHeight          = 16\0 7 ; comment\n"s
+                     "    PluginEnable        = true\0\0\n"s +
+                         std::string(4096, '\0') + "\n");
     EXPECT_EQ(settings.FontHeight, 16);
+    EXPECT_EQ(settings.PluginEnable, 1);
 }
 
 TEST_F(Reader, ReadConfigLinesNeedsAStoreOfItsOwn) {

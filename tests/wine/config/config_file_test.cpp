@@ -121,6 +121,54 @@ TEST_F(WineConfigTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_FALSE(Exists(kTemporary));
 }
 
+TEST_F(WineConfigTest, EveryByteOfAFileSurvivesStartUpAndSave) {
+    using namespace std::string_literals;
+    const std::string ctrlZ = "\x1a";
+    const std::string padding(8000, 'p');
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string saved;  // empty: the file itself
+    };
+    const Case cases[] = {
+        {"a Ctrl-Z byte in a comment",
+         "[Misc]\r\n; " + padding + ctrlZ + " here\r\n[Gauge]\r\n    NumVisibleGauges    = 9\r\n", ""},
+        {"a Ctrl-Z byte first", ctrlZ + "\r\n[Gauge]\r\n    NumVisibleGauges    = 9\r\n", ""},
+        {"a Ctrl-Z byte behind a value", "[Gauge]\r\n    NumVisibleGauges    = 9 ;" + ctrlZ + "\r\n", ""},
+        {"a lone carriage return", "[Gauge]\r\n; a\rb\r\n    NumVisibleGauges    = 9\r\n", ""},
+        {"a NUL byte in a value line",
+         "[Gauge]\r\n    NumVisibleGauges    = 9\0 7 ; comment\r\n"s, ""},
+        {"nothing but NUL bytes", std::string(4096, '\0'), std::string(4096, '\0') + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        WriteFileBytes(kCfg, c.file);
+        MessageBoxCapture capture;
+        ASSERT_EQ(LoadOrCreateConfig(), 0);
+        if (c.file.find("NumVisibleGauges") != std::string::npos) EXPECT_EQ(settings.NumVisibleGauges, 9);
+        ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), 0);
+        EXPECT_EQ(ReadFileBytes(kCfg), c.saved.empty() ? c.file : c.saved);
+        FreeLineStore(lineStore);
+    }
+}
+
+TEST_F(WineConfigTest, AMenuChangeReachesALineTooLongForItsFields) {
+    const std::string longComment = " ; " + std::string(600, 'c');
+    const std::string longLine = std::string(1100, ' ') + "; far away";
+    WriteFileBytes(kCfg, "[Dimension]\r\n"
+                         "    MorvelScale         = 1.0" + longComment + "\r\n"
+                         "    MorvelLayoutX       = 30.0" + longLine + "\r\n");
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    EXPECT_EQ(settings.MorvelLayoutX, 30.0f);
+    settings.MorvelScale = 1.25f;
+    settings.MorvelLayoutX = 42.5f;
+    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), 0);
+    EXPECT_EQ(ReadFileBytes(kCfg), "[Dimension]\r\n"
+                                   "    MorvelScale         = 1.25" + longComment + "\r\n"
+                                   "    MorvelLayoutX       = 42.5" + longLine + "\r\n");
+}
+
 TEST_F(WineConfigTest, AMissingPluginsFolderCannotBeCreatedInto) {
     RemoveDirectoryA("Plugins");
     EXPECT_EQ(LoadOrCreateConfig(), E_FAIL);
