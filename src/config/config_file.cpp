@@ -47,11 +47,15 @@ int32_t OpenConfigFile(ConfigAccess access, const char* path, ParamEntry* rows) 
 
 int32_t SaveConfigFile(const char* path, ParamEntry* table) {
     if (path == nullptr || path[0] == '\0') return E_FAIL;
-    // 1. The file's own lines, or the whole template after it was created.
+    // The file's own lines, or the whole template after it was created.
     ParamEntry* rows = lineStore.rows != nullptr ? lineStore.rows : table;
     if (rows == nullptr) return E_FAIL;
 
-    // 2. Written beside the file, then put in its place in one step.
+    // A read-only file is the player's wish that it stay as it is; replacing
+    // it through a temporary file would overrule that.
+    if (IsReadOnlyFile(path)) return E_FAIL;
+
+    // Written beside the file, then put in its place in one step.
     char temporary[kPathSize];
     int length = std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
     if (length <= 0 || static_cast<size_t>(length) >= sizeof temporary) return E_FAIL;

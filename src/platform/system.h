@@ -28,3 +28,7 @@ int32_t ProfileInt(const char* section, const char* key, int32_t defaultValue, c
 // Replaces the file at target by the file at source in one step, so that a
 // reader sees either the old or the new contents. Returns true on success.
 bool ReplaceFileWith(const char* source, const char* target);
+
+// Whether the file exists and is marked read-only: the player's way of
+// saying that it must not be changed.
+bool IsReadOnlyFile(const char* path);

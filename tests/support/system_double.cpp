@@ -1,5 +1,7 @@
 #include "support/system_double.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -63,4 +65,11 @@ int32_t ProfileInt(const char* section, const char* key, int32_t defaultValue, c
 bool ReplaceFileWith(const char* source, const char* target) {
     if (!replaceSucceeds) return false;
     return std::rename(source, target) == 0;
+}
+
+bool IsReadOnlyFile(const char* path) {
+    // The owner's write bit, as Windows keeps its read-only attribute; access()
+    // would say yes to root whatever the mode.
+    struct stat status;
+    return stat(path, &status) == 0 && (status.st_mode & S_IWUSR) == 0;
 }

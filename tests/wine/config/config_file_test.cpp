@@ -55,6 +55,7 @@ protected:
         ResetReaderState();
         ASSERT_EQ(ApplyDefaults(ParamTable), 0);
         CreateDirectoryA("Plugins", nullptr);
+        SetFileAttributesA(kCfg, FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(kCfg);
         DeleteFileA(kTemporary);
         DeleteFileA("Tarnwick.ini");
@@ -167,6 +168,18 @@ TEST_F(WineConfigTest, AMenuChangeReachesALineTooLongForItsFields) {
     EXPECT_EQ(ReadFileBytes(kCfg), "[Dimension]\r\n"
                                    "    MorvelScale         = 1.25" + longComment + "\r\n"
                                    "    MorvelLayoutX       = 42.5" + longLine + "\r\n");
+}
+
+TEST_F(WineConfigTest, AReadOnlyFileIsLeftAsItIs) {
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    const std::string before = ReadFileBytes(kCfg);
+    ASSERT_TRUE(SetFileAttributesA(kCfg, FILE_ATTRIBUTE_READONLY));
+    settings.MorvelLayoutX = 42.5f;
+    EXPECT_EQ(SaveConfigFile(kCfg, ParamTable), E_FAIL);
+    EXPECT_EQ(ReadFileBytes(kCfg), before);
+    EXPECT_EQ(GetFileAttributesA(kCfg) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(Exists(kTemporary));
+    ASSERT_TRUE(SetFileAttributesA(kCfg, FILE_ATTRIBUTE_NORMAL));
 }
 
 TEST_F(WineConfigTest, AMissingPluginsFolderCannotBeCreatedInto) {
