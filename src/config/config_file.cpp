@@ -5,6 +5,7 @@
 #include "config/line_reader.h"
 #include "config/line_store.h"
 #include "config/line_writer.h"
+#include "config/menu_settings.h"
 #include "config/settings.h"
 #include "platform/result.h"
 #include "platform/system.h"
@@ -47,7 +48,9 @@ int32_t OpenConfigFile(ConfigAccess access, const char* path, ParamEntry* rows) 
 
 int32_t SaveConfigFile(const char* path, ParamEntry* table) {
     if (path == nullptr || path[0] == '\0') return E_FAIL;
-    // The file's own lines, or the whole template after it was created.
+    // The file's own lines, with a line added for each setting of the menu
+    // that the file lacks, or the whole template after it was created.
+    if (Failed(AddMissingMenuSettings(lineStore, table))) return E_FAIL;
     ParamEntry* rows = lineStore.rows != nullptr ? lineStore.rows : table;
     if (rows == nullptr) return E_FAIL;
 

@@ -24,6 +24,17 @@ std::string LineOf(const std::string& text, const std::string& start) {
     return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
 }
 
+// The template's lines that a save adds for the menu's settings when a
+// file lacks them, with their default values.
+std::string TemplateLines(const std::vector<std::string>& starts) {
+    std::string lines;
+    for (const std::string& start : starts) lines += LineOf("\n" + Golden("default_768.cfg"), start) + "\n";
+    return lines;
+}
+const std::vector<std::string> kMiscMenuLines = {"    PluginEnable ", "    VisibleInRaces ", "    VisibleInReplays "};
+const std::vector<std::string> kDimensionMenuLines = {"[Dimension]", "    MorvelScale ", "    MorvelLayoutX ",
+                                                      "    MorvelLayoutY "};
+
 TEST_F(ConfigFile, StartUpWithoutAFileCreatesTheTemplateSilently) {
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     EXPECT_EQ(ReadFileBytes(kCfg), Golden("default_768.cfg"));
@@ -144,17 +155,49 @@ TEST_F(ConfigFile, ALoadOfADeletedFileFailsAndChangesNothing) {
     EXPECT_TRUE(system_double::shownBoxes.empty());
     // The store of the last good load is still there to be saved.
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
-    EXPECT_EQ(ReadFileBytes(kCfg), "[Misc]\n    FontHeight          = 30\n");
+    EXPECT_EQ(ReadFileBytes(kCfg), "[Misc]\n    FontHeight          = 30\n" + TemplateLines(kMiscMenuLines) +
+                                       TemplateLines(kDimensionMenuLines));
 }
 
-TEST_F(ConfigFile, AnEmptyFileAppliesNothingAndSavesEmpty) {
+TEST_F(ConfigFile, AnEmptyFileAppliesNothingAndSavesTheMenusSettings) {
     system_double::profileYRes = 1080;
     WriteFileBytes(kCfg, "");
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     EXPECT_EQ(settings.FontHeight, 17);
     EXPECT_EQ(settings.MorvelLayoutY, 815.625f);
+    settings.VisibleInRaces = 0;
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
-    EXPECT_EQ(ReadFileBytes(kCfg), "");
+    std::string expected =
+        TemplateLines({"[Misc]"}) + TemplateLines(kMiscMenuLines) + TemplateLines(kDimensionMenuLines);
+    expected.replace(expected.find("= true         ; Morvel is (in)visible in Races"), 6, "= false");
+    expected.replace(expected.find("= 1.0  "), 5, "= 1.40625");
+    expected.replace(expected.find("= 580.0"), 7, "= 815.625");
+    EXPECT_EQ(ReadFileBytes(kCfg), expected);
+
+    // After a restart the menu's change is still there; a second save adds
+    // nothing more.
+    SetUp();
+    system_double::profileYRes = 1080;
+    WriteFileBytes(kCfg, expected);
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    EXPECT_EQ(settings.VisibleInRaces, 0);
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(ReadFileBytes(kCfg), expected);
+}
+
+TEST_F(ConfigFile, AMenuSettingMissingFromItsSectionIsAddedAfterTheSectionsLastLine) {
+    const std::string file = "; mine\n[Misc]\n    PluginEnable        = true\n\n; next\n[Dimension]\n"
+                             "    MorvelLayoutX       = 30.0\n    MorvelScale         = 1.0\n";
+    WriteFileBytes(kCfg, file);
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    settings.MorvelLayoutY = 300.0f;
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
+    std::string layoutY = TemplateLines({"    MorvelLayoutY "});
+    layoutY.replace(layoutY.find("580.0"), 5, "300.0");
+    EXPECT_EQ(ReadFileBytes(kCfg), "; mine\n[Misc]\n    PluginEnable        = true\n" +
+                                       TemplateLines({"    VisibleInRaces ", "    VisibleInReplays "}) +
+                                       "\n; next\n[Dimension]\n    MorvelLayoutX       = 30.0\n"
+                                       "    MorvelScale         = 1.0\n" + layoutY);
 }
 
 TEST_F(ConfigFile, ADamagedFileShowsABoundedNumberOfBoxesAndKeepsEveryLine) {
@@ -175,7 +218,7 @@ TEST_F(ConfigFile, ADamagedFileShowsABoundedNumberOfBoxesAndKeepsEveryLine) {
         EXPECT_EQ(settings.FontHeight, 21);
     }
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
-    EXPECT_EQ(ReadFileBytes(kCfg), file);
+    EXPECT_EQ(ReadFileBytes(kCfg).substr(0, file.size()), file);
 }
 
 TEST_F(ConfigFile, AReloadReadsIntoAFreshStoreNeverIntoTheTable) {
@@ -195,7 +238,7 @@ TEST_F(ConfigFile, AReloadReadsIntoAFreshStoreNeverIntoTheTable) {
                  "           ; It is considered that preferable \"FontHeight\" is around [14, 21] (14 <= FontHeight <= "
                  "21). (*2)");
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
-    EXPECT_EQ(ReadFileBytes(kCfg), reordered);
+    EXPECT_EQ(ReadFileBytes(kCfg), reordered + TemplateLines(kMiscMenuLines) + TemplateLines(kDimensionMenuLines));
 }
 
 TEST_F(ConfigFile, AFailedSaveLeavesTheFileAsItWas) {

@@ -17,11 +17,12 @@ namespace {
 
 class Reader : public ConfigTest {};
 
-// Loads the text as the configuration file, then saves it again.
+// Loads the text as the configuration file, then writes the line store
+// back (without the lines a menu save adds for the menu's own settings).
 std::string LoadAndSave(const std::string& text) {
     WriteFileBytes(kCfg, text);
     EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
-    EXPECT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(OpenConfigFile(ConfigAccess::kWrite, kCfg.c_str(), lineStore.rows), 0);
     return ReadFileBytes(kCfg);
 }
 

@@ -1,0 +1,86 @@
+#include "config/menu_settings.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "config/settings.h"
+#include "platform/result.h"
+
+namespace {
+
+// In the table's order, so that settings added to one section stand in it
+// as the template has them.
+const void* const kMenuSettings[] = {
+    &settings.PluginEnable, &settings.VisibleInRaces, &settings.VisibleInReplays,
+    &settings.MorvelScale,  &settings.MorvelLayoutX,  &settings.MorvelLayoutY,
+};
+
+int32_t EndOf(const LineStore& store) { return store.capacity - 1; }
+
+bool IsBound(const LineStore& store, const void* setting) {
+    for (int32_t i = 0; i < EndOf(store); ++i)
+        if (store.rows[i].setting == setting) return true;
+    return false;
+}
+
+const ParamEntry* TableRow(const ParamEntry* table, const void* setting) {
+    for (const ParamEntry* row = table; row->kind != ParamKind::END; ++row)
+        if (row->setting == setting) return row;
+    return nullptr;
+}
+
+const ParamEntry* TableHeader(const ParamEntry* table, const char* section) {
+    for (const ParamEntry* row = table; row->kind != ParamKind::END; ++row)
+        if (row->kind == ParamKind::SECTION && std::strcmp(row->section, section) == 0) return row;
+    return nullptr;
+}
+
+// The row after the section's last line of content (its header, or a
+// parameter line, well formed or not), so that the blank and comment lines
+// that lead to the next header stay with it; -1 when the store has no line
+// of the section.
+int32_t AfterSection(const LineStore& store, const char* section) {
+    int32_t after = -1;
+    for (int32_t i = 0; i < EndOf(store); ++i) {
+        const ParamEntry& row = store.rows[i];
+        bool placed = row.kind == ParamKind::SECTION || row.name[0] != '\0' || row.delimiter[0] != '\0' ||
+                      row.value[0] != '\0' || row.wholeLine != nullptr;
+        if (placed && std::strcmp(row.section, section) == 0) after = i + 1;
+    }
+    return after;
+}
+
+// Inserts a copy of the row at the index, which may be the END row's.
+bool InsertRow(LineStore& store, int32_t at, const ParamEntry& row) {
+    size_t count = static_cast<size_t>(store.capacity) + 1;
+    auto* rows = static_cast<ParamEntry*>(std::realloc(store.rows, count * sizeof(ParamEntry)));
+    if (rows == nullptr) return false;
+    std::memmove(rows + at + 1, rows + at, static_cast<size_t>(store.capacity - at) * sizeof(ParamEntry));
+    rows[at] = row;
+    rows[at].wholeLine = nullptr;
+    store.rows = rows;
+    store.capacity += 1;
+    return true;
+}
+
+}  // namespace
+
+int32_t AddMissingMenuSettings(LineStore& store, const ParamEntry* table) {
+    if (store.rows == nullptr || store.capacity == 0 || table == nullptr) return 0;
+    for (const void* setting : kMenuSettings) {
+        if (IsBound(store, setting)) continue;
+        const ParamEntry* row = TableRow(table, setting);
+        if (row == nullptr) continue;
+        int32_t at = AfterSection(store, row->section);
+        if (at < 0) {
+            const ParamEntry* header = TableHeader(table, row->section);
+            at = EndOf(store);
+            if (header != nullptr) {
+                if (!InsertRow(store, at, *header)) return E_FAIL;
+                ++at;
+            }
+        }
+        if (!InsertRow(store, at, *row)) return E_FAIL;
+    }
+    return 0;
+}
