@@ -7,6 +7,7 @@
 #include "config/config_messages.h"
 #include "config/config_text.h"
 #include "config/line_input.h"
+#include "config/line_writer.h"
 #include "config/reader_state.h"
 #include "config/value_parser.h"
 #include "platform/result.h"
@@ -220,10 +221,13 @@ void ApplyLine(ParamEntry& row, const LineShape& shape, ParamEntry* table) {
         applied = ApplyValue(&entry, &row);
     }
     if (Failed(applied)) {
+        // The message names the value the setting keeps, as a save would
+        // write it: the derived scale, or the menu's last change, rather
+        // than the table's default text.
         char name[kFieldSize];
         char value[kFieldSize];
         TrimBlanks(name, sizeof name, row.name);
-        TrimBlanks(value, sizeof value, entry.value);
+        if (!FormatSettingText(entry, value, sizeof value)) TrimBlanks(value, sizeof value, entry.value);
         ShowConfigError("Value of \"%s\" can not be applied.\nDefault value ( %s ) will be used.", name, value);
     }
 }

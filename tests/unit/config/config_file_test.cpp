@@ -221,6 +221,21 @@ TEST_F(ConfigFile, ADamagedFileShowsABoundedNumberOfBoxesAndKeepsEveryLine) {
     EXPECT_EQ(ReadFileBytes(kCfg).substr(0, file.size()), file);
 }
 
+TEST_F(ConfigFile, ARejectedValueNamesTheValueTheSettingKeeps) {
+    const char* scaleKept = "Value of \"MorvelScale\" can not be applied.\nDefault value ( 1.40625 ) will be used.";
+    const char* speedKept = "Value of \"MaxSpeed\" can not be applied.\nDefault value ( 150.0 ) will be used.";
+    system_double::profileYRes = 1080;
+    WriteFileBytes(kCfg, "[Dimension]\n    MorvelScale         = big\n[Gauge]\n    MaxSpeed            = fast\n");
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    EXPECT_EQ(settings.MorvelScale, 1.40625f);
+    EXPECT_EQ(system_double::shownBoxes[1], (ShownBox{scaleKept, "Error"}));
+
+    settings.MaxSpeed = 150.0f;  // changed since, as the menu could
+    system_double::shownBoxes.clear();
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(system_double::shownBoxes[3], (ShownBox{speedKept, "Error"}));
+}
+
 TEST_F(ConfigFile, AReloadReadsIntoAFreshStoreNeverIntoTheTable) {
     // Created at start-up, so the table serves as the store; then the file
     // is rewritten longer and in another order.
