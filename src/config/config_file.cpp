@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "config/config_results.h"
 #include "config/line_reader.h"
 #include "config/line_store.h"
 #include "config/line_writer.h"
@@ -74,11 +75,11 @@ int32_t LoadConfigFile(const char* path, ParamEntry* table) {
     // was rearranged since start-up cannot overrun the store, and no line is
     // parsed into a table row.
     LineStore fresh;
-    if (Failed(MakeLineStoreForFile(path, &fresh))) return E_FAIL;
+    if (Failed(MakeLineStoreForFile(path, &fresh, ReadErrors::kShown))) return E_FAIL;
     LineStore previous = lineStore;
     lineStore = fresh;
 
-    // 1. The reading pass.
+    // The reading pass.
     if (Failed(OpenConfigFile(ConfigAccess::kRead, path, table))) {
         FreeLineStore(lineStore);
         lineStore = previous;
@@ -89,23 +90,18 @@ int32_t LoadConfigFile(const char* path, ParamEntry* table) {
 }
 
 int32_t LoadOrCreateConfig() {
-    // 1. Every setting at its default.
+    // Every setting at its default.
     ApplyDefaults(ParamTable);
 
-    // 2. Scale and height from the host's screen, before the file is read,
-    // so that a file that sets them wins.
+    // Scale and height from the host's screen, before the file is read, so
+    // that a file that sets them wins.
     ApplyScreenHeight(HostScreenHeight());
 
-    // 3. The counting pass.
+    // The counting pass. No file: the table is the store, and is written as
+    // the template.
     int32_t prepared = PrepareLineStore(kConfigPath, ParamTable);
+    if (prepared == kConfigFileMissing) return Failed(SaveConfigFile(kConfigPath, ParamTable)) ? E_FAIL : 0;
 
-    // 4. No file: the table is the store, and is written as the template.
-    if (prepared == E_ABORT) {
-        int32_t saved = SaveConfigFile(kConfigPath, ParamTable);
-        return Failed(saved) ? E_FAIL : 0;
-    }
-
-    // 5. The file, read into the settings.
-    int32_t loaded = LoadConfigFile(kConfigPath, ParamTable);
-    return Failed(loaded) ? E_ABORT : 0;
+    // The file, read into the settings.
+    return Failed(LoadConfigFile(kConfigPath, ParamTable)) ? kConfigLoadFailed : 0;
 }

@@ -2,6 +2,7 @@
 // Loading, creating and saving the configuration file.
 #include <cstdint>
 
+#include "config/config_results.h"
 #include "config/param_entry.h"
 #include "config/param_table.h"
 
@@ -14,8 +15,8 @@ enum class ConfigAccess {
 
 // Once at start-up: the defaults, the scale and height derived from the
 // host's screen height, then the file read into the settings, or created when
-// missing. Returns 0; E_ABORT when an existing file failed to load; E_FAIL
-// when a missing file failed to be created.
+// missing. Returns 0; kConfigLoadFailed when an existing file failed to
+// load; E_FAIL when a missing file failed to be created.
 int32_t LoadOrCreateConfig();
 
 // Writes the line store, or the table when there is none. The lines go to a

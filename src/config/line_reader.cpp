@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/config_messages.h"
+#include "config/config_results.h"
 #include "config/config_text.h"
 #include "config/line_input.h"
 #include "config/line_writer.h"
@@ -326,13 +327,13 @@ int32_t ReadConfigLines(FILE* file, ParamEntry* table) {
     return std::ferror(file) ? E_FAIL : 0;
 }
 
-int32_t MakeLineStoreForFile(const char* path, LineStore* store) {
+int32_t MakeLineStoreForFile(const char* path, LineStore* store, ReadErrors readErrors) {
     *store = {nullptr, 0};
     errno = 0;
     FILE* file = std::fopen(path, "rb");
     // Only a missing file may be created afresh; one that exists but cannot
     // be opened must not be replaced by the template.
-    if (file == nullptr) return errno == ENOENT ? E_ABORT : E_FAIL;
+    if (file == nullptr) return errno == ENOENT ? kConfigFileMissing : E_FAIL;
 
     int64_t count = 0;
     LineInput input = OpenLineInput(file);
@@ -340,6 +341,8 @@ int32_t MakeLineStoreForFile(const char* path, LineStore* store) {
         LineRead read = ReadLine(input, false);
         if (read == LineRead::kEnd) break;
         if (read == LineRead::kError || read == LineRead::kNoMemory) {
+            if (read == LineRead::kError && readErrors == ReadErrors::kShown)
+                ShowReadFailure("Error occured at fgets function.");
             CloseLineInput(input);
             std::clearerr(file);
             std::fclose(file);
@@ -360,14 +363,14 @@ int32_t MakeLineStoreForFile(const char* path, LineStore* store) {
 }
 
 int32_t PrepareLineStore(const char* path, ParamEntry* table) {
-    // 1. Arguments.
     if (path == nullptr || path[0] == '\0' || table == nullptr) return E_FAIL;
-    // 2 to 5. Count the lines and make the store.
+    // Count the lines and make the store; the reading pass that follows
+    // reports a read error itself.
     LineStore store;
-    int32_t result = MakeLineStoreForFile(path, &store);
-    if (result == E_ABORT) {
+    int32_t result = MakeLineStoreForFile(path, &store, ReadErrors::kSilent);
+    if (result == kConfigFileMissing) {
         ReplaceLineStore({table, 0});
-        return E_ABORT;
+        return kConfigFileMissing;
     }
     if (Failed(result)) {
         ReplaceLineStore({nullptr, 0});

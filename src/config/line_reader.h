@@ -32,11 +32,17 @@ int32_t FindParam(ParamEntry* line, const ParamEntry* table);
 // matched value applied to the table's settings. Returns 0 or E_FAIL.
 int32_t ReadConfigLines(FILE* file, ParamEntry* table);
 
+// Whether the counting pass shows a read error itself: it does before a
+// load from the menu, whose reading pass never runs then; at start-up the
+// load that follows shows it.
+enum class ReadErrors { kSilent, kShown };
+
 // Counts the file's lines and makes a store of that many empty rows.
-// E_ABORT when the file does not exist, E_FAIL when it cannot be read.
-int32_t MakeLineStoreForFile(const char* path, LineStore* store);
+// kConfigFileMissing when the file does not exist, E_FAIL when it cannot be
+// read ("Error occured at fgets function." first, when asked to show it).
+int32_t MakeLineStoreForFile(const char* path, LineStore* store, ReadErrors readErrors);
 
 // The counting pass at start-up: makes the store for the file, or makes the
-// table the store when the file does not exist (E_ABORT, so that the caller
-// creates it). Returns 0, E_ABORT or E_FAIL.
+// table the store when the file does not exist (kConfigFileMissing, so that
+// the caller creates it). Returns 0, kConfigFileMissing or E_FAIL.
 int32_t PrepareLineStore(const char* path, ParamEntry* table);

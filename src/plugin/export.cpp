@@ -32,7 +32,7 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
     int32_t loaded = LoadOrCreateConfig();
     ResetHostPointers();
     ResetTelemetry();
-    if (loaded == E_ABORT) {
+    if (loaded == kConfigLoadFailed) {
         ShowError("Configuration File can not be loaded.");
         return nullptr;
     }

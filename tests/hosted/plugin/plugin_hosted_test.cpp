@@ -293,14 +293,15 @@ TEST_F(HostedPlugin, StartUpFailuresShowTheirErrorAndGiveNoPlugin) {
         bool recognised;
         bool (*prepare)();
         CapturedBox last;
+        const char* earlier;  // a box shown before it, or null
     };
     const Case cases[] = {
         {"neither signature", "", false, [] { return true; },
-         {"MorvelPlugin need\nTarnwick_SSE.exe or\nTarnwick_NoSSE.exe.", "Error"}},
+         {"MorvelPlugin need\nTarnwick_SSE.exe or\nTarnwick_NoSSE.exe.", "Error"}, nullptr},
         {"a configuration file whose reads fail", "unreadable-config", true, LinkConfigToAnUnreadableFile,
-         {"Configuration File can not be loaded.", "Error"}},
+         {"Configuration File can not be loaded.", "Error"}, "Error occured at fgets function."},
         {"no Plugins folder to create the file in", "no-plugins-folder", true, [] { return true; },
-         {"Configuration File can not be created.", "Error"}},
+         {"Configuration File can not be created.", "Error"}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -317,7 +318,11 @@ TEST_F(HostedPlugin, StartUpFailuresShowTheirErrorAndGiveNoPlugin) {
         // the same Wine server shows can be captured too; so the plugin's
         // box is looked for among them rather than taken as the only one.
         const std::vector<CapturedBox>& shown = boxes.boxes();
-        EXPECT_NE(std::find(shown.begin(), shown.end(), c.last), shown.end()) << ::testing::PrintToString(shown);
+        auto last = std::find(shown.begin(), shown.end(), c.last);
+        EXPECT_NE(last, shown.end()) << ::testing::PrintToString(shown);
+        if (c.earlier != nullptr)
+            EXPECT_NE(std::find(shown.begin(), last, CapturedBox{c.earlier, "Error"}), last)
+                << ::testing::PrintToString(shown);
         for (const CapturedBox& box : shown) EXPECT_EQ(box.title, "Error") << box.text;
         Unload();
         EXPECT_EQ(ReadEntry(Direct3DCreate9Entry()), direct3dCreate9Before);

@@ -276,6 +276,19 @@ TEST_F(ConfigFile, AFailedSaveLeavesTheFileAsItWas) {
     EXPECT_NE(ReadFileBytes(kCfg).find("    VisibleInReplays    = false"), std::string::npos);
 }
 
+TEST_F(ConfigFile, AReadErrorIsShownBeforeALoadFails) {
+    // Reading a directory as a file fails in the counting pass, before the
+    // reading pass would show the error.
+    std::filesystem::create_directory(kCfg);
+    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), E_FAIL);
+    EXPECT_EQ(system_double::shownBoxes, Errors({"Error occured at fgets function."}));
+
+    // At start-up it is shown once, then the start-up fails.
+    system_double::shownBoxes.clear();
+    EXPECT_EQ(LoadOrCreateConfig(), kConfigLoadFailed);
+    EXPECT_EQ(system_double::shownBoxes, Errors({"Error occured at fgets function."}));
+}
+
 TEST_F(ConfigFile, StartUpFailures) {
     // No Plugins folder: the file cannot be created.
     std::filesystem::remove("Plugins");
@@ -285,9 +298,8 @@ TEST_F(ConfigFile, StartUpFailures) {
     // A file that exists but cannot be read is not replaced by the template.
     SetUp();
     std::filesystem::create_directory(kCfg);
-    EXPECT_EQ(LoadOrCreateConfig(), E_ABORT);
+    EXPECT_EQ(LoadOrCreateConfig(), kConfigLoadFailed);
     EXPECT_TRUE(std::filesystem::is_directory(kCfg));
-    EXPECT_TRUE(system_double::shownBoxes.empty());
 }
 
 TEST_F(ConfigFile, OpenAndSaveRefuseMissingArguments) {

@@ -205,7 +205,7 @@ TEST_F(Reader, AReadErrorIsReportedAndEndsThePass) {
 }
 
 TEST_F(Reader, PrepareLineStoreCountsLinesOrMakesTheTableTheStore) {
-    EXPECT_EQ(PrepareLineStore(kCfg.c_str(), ParamTable), E_ABORT);
+    EXPECT_EQ(PrepareLineStore(kCfg.c_str(), ParamTable), kConfigFileMissing);
     EXPECT_EQ(lineStore.rows, ParamTable);
     EXPECT_EQ(lineStore.capacity, 0);
 
