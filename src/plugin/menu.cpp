@@ -58,7 +58,8 @@ constexpr int32_t kLastMapId = 99;
 constexpr int32_t kLastCarSlot = 8;
 
 // The scale is changed by a thousandth of the step size, and only from
-// inside these limits; one step may still carry it past them.
+// inside these limits; one step may still carry it past them, but never to
+// zero or below.
 constexpr float kScaleUnit = 0.001f;
 constexpr float kSmallestScale = 0.1f;
 constexpr float kLargestScale = 4.0f;
@@ -285,8 +286,11 @@ void Plugin::ActOnSettingsItem(bool left, bool right, bool select) {
             if (!sideways) {
                 cursor = 0;
             } else if (left) {
-                if (!(settings.MorvelScale < kSmallestScale)) {
-                    settings.MorvelScale -= kScaleUnit * step;
+                // A scale of 0 or less would collapse the panel to nothing:
+                // such a step is not taken.
+                const float smaller = settings.MorvelScale - kScaleUnit * step;
+                if (!(settings.MorvelScale < kSmallestScale) && smaller > 0.0f) {
+                    settings.MorvelScale = smaller;
                     BuildPanel();
                 }
             } else if (!(settings.MorvelScale > kLargestScale)) {

@@ -325,6 +325,21 @@ TEST_F(SettingsInput, ScaleLimitsAreTestedBeforeTheStep) {
     EXPECT_EQ(SettingsValue(4), "0.990");
 }
 
+TEST_F(SettingsInput, NoStepTakesTheScaleToZeroOrBelow) {
+    // With a step of 100, one step is 0.1: from 0.1 it would reach exactly
+    // 0 and the panel would vanish.
+    Open(kSettingsPage, 7);
+    Right();
+    EXPECT_EQ(SettingsValue(7), "100");
+    Open(kSettingsPage, 4);
+    settings.MorvelScale = 0.1f;
+    Left();
+    EXPECT_EQ(settings.MorvelScale, 0.1f);
+    settings.MorvelScale = 0.15f;
+    Left();
+    EXPECT_FLOAT_EQ(settings.MorvelScale, 0.05f);
+}
+
 TEST_F(SettingsInput, SelectOnScaleOrLayoutGoesBackToTheFirstItem) {
     for (int32_t item : {4, 5, 6}) {
         Open(kSettingsPage, item);
