@@ -159,13 +159,16 @@ if(MORVEL_WITH_FUZZ)
       BUILD_ALWAYS ON
       INSTALL_COMMAND "")
     file(GLOB MORVEL_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*.cpp)
+    # A target may work in a folder of its own (the start-up one plays a
+    # game folder), so a crashing input is written beside its corpus.
     foreach(source ${MORVEL_FUZZ_SOURCES})
       get_filename_component(name ${source} NAME_WE)
       set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
       file(MAKE_DIRECTORY ${corpus})
       set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${name})
       add_test(NAME fuzz.${name}
-        COMMAND ${MORVEL_FUZZ_DIR}/${name} -max_total_time=${MORVEL_FUZZ_SECONDS} -timeout=10 ${corpus} ${seeds}
+        COMMAND ${MORVEL_FUZZ_DIR}/${name} -max_total_time=${MORVEL_FUZZ_SECONDS} -timeout=10
+                -artifact_prefix=${corpus}/ ${corpus} ${seeds}
         WORKING_DIRECTORY ${corpus})
       set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300)
     endforeach()

@@ -50,23 +50,32 @@ int32_t AfterSection(const LineStore& store, const char* section) {
     return after;
 }
 
-// Inserts a copy of the row at the index, which may be the END row's.
-bool InsertRow(LineStore& store, int32_t at, const ParamEntry& row) {
-    size_t count = static_cast<size_t>(store.capacity) + 1;
-    auto* rows = static_cast<ParamEntry*>(std::realloc(store.rows, count * sizeof(ParamEntry)));
-    if (rows == nullptr) return false;
+// Inserts a copy of the row at the index, which may be the END row's, into
+// rows that have room for one more.
+void InsertRow(LineStore& store, int32_t at, const ParamEntry& row) {
+    ParamEntry* rows = store.rows;
     std::memmove(rows + at + 1, rows + at, static_cast<size_t>(store.capacity - at) * sizeof(ParamEntry));
     rows[at] = row;
     rows[at].wholeLine = nullptr;
-    store.rows = rows;
     store.capacity += 1;
-    return true;
 }
 
 }  // namespace
 
 int32_t AddMissingMenuSettings(LineStore& store, const ParamEntry* table) {
     if (store.rows == nullptr || store.capacity == 0 || table == nullptr) return 0;
+
+    // Room for each missing setting and its header, made once: a store can
+    // hold a large file's lines.
+    size_t missing = 0;
+    for (const void* setting : kMenuSettings)
+        if (!IsBound(store, setting) && TableRow(table, setting) != nullptr) ++missing;
+    if (missing == 0) return 0;
+    size_t room = static_cast<size_t>(store.capacity) + 2 * missing;
+    auto* rows = static_cast<ParamEntry*>(std::realloc(store.rows, room * sizeof(ParamEntry)));
+    if (rows == nullptr) return E_FAIL;
+    store.rows = rows;
+
     for (const void* setting : kMenuSettings) {
         if (IsBound(store, setting)) continue;
         const ParamEntry* row = TableRow(table, setting);
@@ -75,12 +84,9 @@ int32_t AddMissingMenuSettings(LineStore& store, const ParamEntry* table) {
         if (at < 0) {
             const ParamEntry* header = TableHeader(table, row->section);
             at = EndOf(store);
-            if (header != nullptr) {
-                if (!InsertRow(store, at, *header)) return E_FAIL;
-                ++at;
-            }
+            if (header != nullptr) InsertRow(store, at++, *header);
         }
-        if (!InsertRow(store, at, *row)) return E_FAIL;
+        InsertRow(store, at, *row);
     }
     return 0;
 }

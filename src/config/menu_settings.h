@@ -12,5 +12,5 @@
 // section (blank and comment lines behind it stay with the next header), or under a copy of the table's header at the end when the store
 // has no such section. Every other row stays as it was. A table serving as
 // the store already holds them all. Returns 0, or E_FAIL when memory runs
-// out (the store is then as it was).
+// out (the store then holds the same rows).
 int32_t AddMissingMenuSettings(LineStore& store, const ParamEntry* table);

@@ -113,7 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out << input;
     }
     if (LoadConfigFile(inputPath.c_str(), ParamTable) != 0) Fail("load failed", 0);
-    if (SaveConfigFile(outputPath.c_str(), ParamTable) != 0) Fail("save failed", 0);
+    // The store as the writer gives it back; the lines a menu save adds are
+    // the start-up target's concern.
+    if (OpenConfigFile(ConfigAccess::kWrite, outputPath.c_str(), lineStore.rows) != 0) Fail("save failed", 0);
 
     std::vector<std::string> before = LinesOf(input);
     std::string saved = ReadFileBytes(outputPath);
