@@ -2,8 +2,9 @@
 # preview.sh CFG OUT.png: renders the panel of a configuration file as the
 # plugin draws it in the game, every gauge at full scale (test mode), on a
 # 1024x768 view (a Tarnwick.ini beside CFG sets another screen size), so that
-# a layout can be designed without the game. Messages the plugin shows about
-# the file are printed.
+# a layout can be designed without the game. Every message the plugin shows
+# about the file is printed with the line it comes from, and warnings follow
+# for what the plugin passes over in silence (tools/preview/diagnose.py).
 set -euo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: scripts/preview.sh CFG OUT.png" >&2
@@ -12,14 +13,16 @@ fi
 config=$(realpath "$1")
 out=$(realpath -m "$2")
 [ -f "$config" ] || { echo "preview: no such file: $1" >&2; exit 2; }
-source "$(dirname "$0")/../tools/host_sim/sim-env.sh"
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/host_sim/sim-env.sh"
 sim_prepare
 game=$(mktemp -d)
 trap 'rm -rf "$game"' EXIT
 sim_game_folder "$game"
 ini="$(dirname "$config")/Tarnwick.ini"
 if [ -f "$ini" ]; then cp "$ini" "$game/"; fi
-sim_run "$game" --preview "$config" preview.png | sed -n 's/^host_sim: message box /preview: message box /p'
+sim_run "$game" --preview "$config" preview.png --trace trace.jsonl >/dev/null
+python3 "$root/tools/preview/diagnose.py" "$config" "$game/trace.jsonl" "$game/Tarnwick.ini"
 [ -f "$game/preview.png" ] || { echo "preview: the simulator drew nothing" >&2; exit 1; }
 mkdir -p "$(dirname "$out")"
 cp "$game/preview.png" "$out"
