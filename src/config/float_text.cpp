@@ -19,20 +19,20 @@ int32_t IntegerDigits(float x) {
 
 int32_t FractionDigits(float x) {
     if (!std::isfinite(x)) return 1;
-    // 1. The fraction, as a float; for a negative value 1 minus its fraction.
+    // The fraction, as a float; for a negative value 1 minus its fraction.
     float fraction = x - std::floor(x);
-    // 2. Whole numbers keep one decimal.
+    // Whole numbers keep one decimal.
     if (fraction == 0.0f || x == 0.0f) return 1;
-    // 3. Seven significant digits in all, counting the integer digits.
+    // Seven significant digits in all, counting the integer digits.
     int32_t magnitude = 0;
     if (x > 0.0f) {
         double logarithm = std::log10(static_cast<double>(x));
         magnitude = static_cast<int32_t>(logarithm >= 0.0 ? std::ceil(logarithm) : std::floor(logarithm));
     }
     int32_t precision = 7 - std::max(magnitude, 0);
-    // 4. No room left for fraction digits.
+    // No room left for fraction digits.
     if (precision <= 0) return 1;
-    // 5. The digits up to the last that is not 0.
+    // The digits up to the last that is not 0.
     char text[32];
     std::snprintf(text, sizeof text, "%#.*f", precision, static_cast<double>(fraction));
     const char* point = std::strchr(text, '.');

@@ -92,7 +92,7 @@ void ShowNamed(const char* format, const char* name) {
     ShowConfigError(format, trimmed);
 }
 
-// The parameter part of a line, steps 8 to 10 of splitting it.
+// The parameter part of a line: its name, delimiter and value.
 void SeparateParameter(Piece work, ParamEntry* row, LineShape* shape) {
     // Name: the text before the first '='.
     const char* equals = Find(work, '=');
@@ -138,12 +138,12 @@ int32_t Separate(const char* line, ParamEntry* row, LineShape* shape) {
     if (shape == nullptr) shape = &unused;
     *shape = {false, false, false, nullptr, 0};
 
-    // 1. Arguments.
+    // Arguments.
     if (line == nullptr || row == nullptr) return E_FAIL;
     size_t length = strnlen(line, kLineSize);
     if (length >= kLineSize) return E_FAIL;
 
-    // 2. The end of the file reads as no characters at all.
+    // The end of the file reads as no characters at all.
     if (length == 0) {
         row->kind = ParamKind::END;
         return 0;
@@ -151,26 +151,26 @@ int32_t Separate(const char* line, ParamEntry* row, LineShape* shape) {
     Piece text = {line, length};
     if (const char* feed = Find(text, '\n')) text.length = static_cast<size_t>(feed - line);
 
-    // 3. The section of the header above.
+    // The section of the header above.
     if (readerState.CurrentSection[0] != '\0')
         CopyText(row->section, sizeof row->section, readerState.CurrentSection);
 
-    // 4. Indent.
+    // Indent.
     size_t indent = BlanksAt(text);
     Store(row->indent, sizeof row->indent, {text.start, indent});
     Piece work = {text.start + indent, text.length - indent};
 
-    // 5. Comment.
+    // Comment.
     size_t comment = CommentStart(work);
     Store(row->comment, sizeof row->comment, {work.start + comment, work.length - comment});
     work.length = comment;
 
-    // 6. Nothing else: a comment line.
+    // Nothing else: a comment line.
     Piece name;
     if (work.length == 0) {
         row->kind = ParamKind::COMMENT;
     } else if (FindHeaderName(work, &name)) {
-        // 7. A header; a name too long for the field still opens a section,
+        // A header; a name too long for the field still opens a section,
         // one that no parameter belongs to.
         size_t kept = name.length < kFieldSize ? name.length : kFieldSize - 1;
         std::memcpy(row->section, name.start, kept);
@@ -178,7 +178,7 @@ int32_t Separate(const char* line, ParamEntry* row, LineShape* shape) {
         CopyText(readerState.CurrentSection, sizeof readerState.CurrentSection, row->section);
         row->kind = ParamKind::SECTION;
     } else {
-        // 8 to 11. A parameter line; it stays COMMENT until it is matched.
+        // A parameter line; it stays COMMENT until it is matched.
         shape->parameter = true;
         SeparateParameter(work, row, shape);
     }
@@ -188,9 +188,9 @@ int32_t Separate(const char* line, ParamEntry* row, LineShape* shape) {
 
 int32_t FindParam(ParamEntry* line, const ParamEntry* table) {
     if (line == nullptr || table == nullptr) return -1;
-    // 1. A line of no section or no name matches nothing.
+    // A line of no section or no name matches nothing.
     if (line->name[0] == '\0' || line->section[0] == '\0') return -1;
-    // 2. The first row of the same section and name.
+    // The first row of the same section and name.
     for (int32_t i = 0; table[i].kind != ParamKind::END; ++i) {
         const ParamEntry& row = table[i];
         if (row.kind != ParamKind::COMMENT && std::strcmp(row.section, line->section) == 0 &&
@@ -199,13 +199,13 @@ int32_t FindParam(ParamEntry* line, const ParamEntry* table) {
             return i;
         }
     }
-    // 3. None.
+    // No row matches.
     return -1;
 }
 
 namespace {
 
-// Steps 4 and 5 of the reading pass: match the line and apply its value.
+// Matches a line read to its parameter and applies its value.
 void ApplyLine(ParamEntry& row, const LineShape& shape, ParamEntry* table) {
     int32_t match = FindParam(&row, table);
     if (match < 0) {

@@ -100,22 +100,22 @@ bool WriteWholeLine(FILE* file, ParamEntry* row) {
 }  // namespace
 
 int32_t FormatParamLine(char (&buffer)[kLineSize], ParamEntry* row) {
-    // 1. Arguments.
+    // Arguments.
     if (row == nullptr) return E_FAIL;
     size_t length = strnlen(buffer, kLineSize);
     if (length >= kLineSize) return E_FAIL;
     LineBuilder line = {buffer, length, true};
 
-    // 2. Indent.
+    // Indent.
     line.Append(row->indent);
     if (row->kind == ParamKind::SECTION) {
-        // 3. A header.
+        // A header.
         CopyText(readerState.CurrentSection, sizeof readerState.CurrentSection, row->section);
         line.Append("[");
         line.Append(row->section);
         line.Append("]");
     } else {
-        // 4. Name, delimiter and the value of the setting; an empty value
+        // Name, delimiter and the value of the setting; an empty value
         // stays empty.
         line.Append(row->name);
         line.Append(row->delimiter);
@@ -128,7 +128,7 @@ int32_t FormatParamLine(char (&buffer)[kLineSize], ParamEntry* row) {
         }
     }
 
-    // 5. Comment and line feed.
+    // Comment and line feed.
     line.Append(row->comment);
     line.Append("\n");
     if (!line.fits) {
@@ -139,11 +139,11 @@ int32_t FormatParamLine(char (&buffer)[kLineSize], ParamEntry* row) {
 }
 
 int32_t WriteConfigLines(FILE* file, ParamEntry* rows) {
-    // 1. Arguments.
+    // Arguments.
     if (file == nullptr || rows == nullptr) return E_FAIL;
     if (std::fseek(file, 0, SEEK_SET) != 0) return E_FAIL;
 
-    // 2. One line per row.
+    // One line per row.
     for (ParamEntry* row = rows; row->kind != ParamKind::END; ++row) {
         if (row->wholeLine != nullptr) {
             // A line the record could not hold goes back as it was read.
@@ -157,6 +157,6 @@ int32_t WriteConfigLines(FILE* file, ParamEntry* rows) {
         if (std::fputs(line, file) < 0) return E_FAIL;
     }
 
-    // 3. The stream's state.
+    // The stream's state.
     return std::ferror(file) ? E_FAIL : 0;
 }

@@ -125,21 +125,21 @@ bool ParseFloatText(const char* text, float* value) {
 }
 
 int32_t ApplyValue(ParamEntry* entry, ParamEntry* line) {
-    // 1. Arguments.
+    // Arguments.
     if (entry == nullptr || entry->kind == ParamKind::COMMENT || line == nullptr) return E_FAIL;
     if (strnlen(entry->value, kFieldSize) >= kFieldSize || strnlen(line->value, kFieldSize) >= kFieldSize)
         return E_FAIL;
     if (IsValueKind(entry->kind) && entry->setting == nullptr) return E_FAIL;
 
-    // 2. Bind the line, whatever the outcome.
+    // Bind the line, whatever the outcome.
     line->setting = entry->setting;
 
-    // 3. The working text.
+    // The working text.
     char text[kFieldSize];
     TrimBlanks(text, sizeof text, line->value);
     LowerCase(text);
 
-    // 4. By kind.
+    // By kind.
     bool accepted = false;
     switch (entry->kind) {
         case ParamKind::BOOLEAN: {
@@ -184,7 +184,7 @@ int32_t ApplyValue(ParamEntry* entry, ParamEntry* line) {
     }
     if (!accepted) return E_ABORT;
 
-    // 5. The row's text follows the last value applied.
+    // The row's text follows the last value applied.
     if (entry != line) CopyText(entry->value, sizeof entry->value, line->value);
     return 0;
 }

@@ -36,6 +36,7 @@
 #include "support/system_double.h"
 #include "telemetry/host_variant.h"
 #include "telemetry/sampling.h"
+#include "telemetry/test_mode.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(ParamTable, pristineTable.data(), sizeof ParamTable);
     ResetReaderState();
     settings = Settings{};
-    TestMode = 0;
+    ResetTestMode();
     system_double::Reset();
     system_double::recordBoxes = false;
     graphics_double::Reset();
@@ -114,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The device arrives: the panel is built; a frame is drawn with every
     // gauge at its maximum.
     InitProc(kDevice);
-    TestMode = 1;
+    TestMode.on = 1;
     // The frame draws one stroke per shift-up light, and the panel does not
     // yet cap their number: a file's two billion lights would hold this run
     // for hours. The frame is spared them; the save sees the file's value.
