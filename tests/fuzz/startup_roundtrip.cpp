@@ -49,22 +49,6 @@ std::vector<ParamEntry> pristineTable;
 constexpr uint64_t kMostBoxes = kMostProblemsShown + 1 + 1 + 16;
 constexpr int32_t kMostShiftUpLightsDrawn = 64;
 
-bool SetUpOnce() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvel-startup-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) abort();
-    directory = pattern;
-    if (chdir(directory.c_str()) != 0) abort();
-    std::filesystem::create_directory("Plugins");
-    pristineTable.assign(ParamTable, ParamTable + kParamTableRows);
-    std::atexit([] { std::filesystem::remove_all(directory); });
-    return true;
-}
-
-void Fail(const char* what) {
-    std::fprintf(stderr, "start-up round trip: %s\n", what);
-    abort();
-}
-
 // The game as it stands in a race: the first executable's memory, its car
 // mid-stage.
 void PutGame() {
@@ -81,6 +65,24 @@ void PutGame() {
     car.gearIndex = 4;
     hm::SetCarInfo(car);
     hostVariant = VariantOne;
+}
+
+bool SetUpOnce() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "morvel-startup-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) abort();
+    directory = pattern;
+    if (chdir(directory.c_str()) != 0) abort();
+    std::filesystem::create_directory("Plugins");
+    pristineTable.assign(ParamTable, ParamTable + kParamTableRows);
+    // The frame only reads the game's memory, so one game serves every run.
+    PutGame();
+    std::atexit([] { std::filesystem::remove_all(directory); });
+    return true;
+}
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "start-up round trip: %s\n", what);
+    abort();
 }
 
 }  // namespace
@@ -100,7 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     system_double::Reset();
     system_double::recordBoxes = false;
     graphics_double::Reset();
-    PutGame();
     std::remove(kConfigPath);
     if (size > 0) {
         std::ofstream out(kConfigPath, std::ios::binary | std::ios::trunc);
