@@ -19,9 +19,11 @@ enum class ConfigAccess {
 // load; E_FAIL when a missing file failed to be created.
 int32_t LoadOrCreateConfig();
 
-// Writes the line store, or the table when there is none. The lines go to a
-// file beside the target that replaces it only once it is complete, so a
-// failed save leaves the file as it was. Returns 0 or E_FAIL.
+// Writes the line store, or the table when there is none; a setting of the
+// menu that the store has no line for gets one first. The lines go to a file
+// beside the target that replaces it only once it is complete, so a failed
+// save leaves the file as it was; a read-only file is not replaced at all.
+// Returns 0 or E_FAIL.
 int32_t SaveConfigFile(const char* path, ParamEntry* table);
 
 // Reads the file into a fresh line store, applying its values to the table's
@@ -32,6 +34,7 @@ int32_t LoadConfigFile(const char* path, ParamEntry* table);
 // Opens the file, runs the reading pass with the table or the writing pass
 // with the rows, and closes it. The file is read as bytes (the reader takes
 // CR LF as a line end itself, and a Ctrl-Z byte is a character like any
-// other) and written in text mode, so that lines end in CR LF on Windows. Returns E_FAIL for a missing
-// argument, a failed open or close, else the pass's result.
+// other) and written in text mode, so that lines end in CR LF on Windows.
+// Returns E_FAIL for a missing argument, a failed open or close, else the
+// pass's result.
 int32_t OpenConfigFile(ConfigAccess access, const char* path, ParamEntry* rows);
