@@ -121,9 +121,9 @@ TEST_F(PanelOnDevice, AFaceNameLongerThanD3DXHoldsIsCut) {
     const std::string longName = "Arial" + std::string(122, 'x');
     std::memcpy(settings.FontName, longName.c_str(), longName.size() + 1);
     ASSERT_EQ(InitProc(device), 0);
-    ASSERT_NE(PanelFont, nullptr);
+    ASSERT_NE(panel.PanelFont, nullptr);
     D3DXFONT_DESCA font = {};
-    ASSERT_EQ(AsFont(PanelFont)->GetDescA(&font), D3D_OK);
+    ASSERT_EQ(AsFont(panel.PanelFont)->GetDescA(&font), D3D_OK);
     EXPECT_EQ(std::string(font.FaceName), longName.substr(0, 31));
 }
 
