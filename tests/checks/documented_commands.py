@@ -58,6 +58,9 @@ COMMANDS = {
         ("run", 120),
     "ctest --test-dir build -R wine.prefix": ("run", 120),
     "build/fuzz/config_roundtrip -max_total_time=3600 build/fuzz-corpus/config_roundtrip": ("bounded", 3),
+    "build/fuzz/startup_roundtrip -fork=8 -max_len=1100 -max_total_time=3300 "
+    "-artifact_prefix=$PWD/build/fuzz-corpus/startup_roundtrip/ $PWD/build/fuzz-corpus/startup_roundtrip "
+    "$PWD/tests/fuzz/seeds/startup_roundtrip": ("bounded", 3),
     "build/bench_frame": ("bounded", 3),
     "build/bench_config_load": ("bounded", 3),
     "build/m32/bench_decoder": ("bounded", 3),
