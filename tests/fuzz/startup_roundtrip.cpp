@@ -45,8 +45,9 @@ std::string directory;
 std::vector<ParamEntry> pristineTable;
 
 // The boxes one start-up may show: those of one reading pass, one "InitProc
-// Failed." and a warning for each gauge whose position repeats another's.
-constexpr uint64_t kMostBoxes = kMostProblemsShown + 1 + 1 + 16;
+// Failed." and a warning for each pair of the sixteen gauges that share a
+// position (all of them hidden at -1 gives all 120).
+constexpr uint64_t kMostBoxes = kMostProblemsShown + 1 + 1 + 16 * 15 / 2;
 constexpr int32_t kMostShiftUpLightsDrawn = 64;
 
 // The game as it stands in a race: the first executable's memory, its car
@@ -124,7 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (lights > kMostShiftUpLightsDrawn) settings.NumberShiftUpLights = kMostShiftUpLightsDrawn;
     RenderProc(nullptr);
     settings.NumberShiftUpLights = lights;
-    if (system_double::boxCount > kMostBoxes) Fail("too many boxes");
+    if (system_double::boxCount > kMostBoxes) {
+        std::fprintf(stderr, "start-up round trip: %llu boxes\n",
+                     static_cast<unsigned long long>(system_double::boxCount));
+        Fail("too many boxes");
+    }
 
     // The menu's "Save Settings".
     if (SaveConfigFile(kConfigPath, ParamTable) != 0) Fail("save failed");
