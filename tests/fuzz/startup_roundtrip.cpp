@@ -48,7 +48,6 @@ std::vector<ParamEntry> pristineTable;
 // Failed." and a warning for each pair of the sixteen gauges that share a
 // position (all of them hidden at -1 gives all 120).
 constexpr uint64_t kMostBoxes = kMostProblemsShown + 1 + 1 + 16 * 15 / 2;
-constexpr int32_t kMostShiftUpLightsDrawn = 64;
 
 // The game as it stands in a race: the first executable's memory, its car
 // mid-stage.
@@ -118,13 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // gauge at its maximum.
     InitProc(kDevice);
     TestMode.on = 1;
-    // The frame draws one stroke per shift-up light, and the panel does not
-    // yet cap their number: a file's two billion lights would hold this run
-    // for hours. The frame is spared them; the save sees the file's value.
-    const int32_t lights = settings.NumberShiftUpLights;
-    if (lights > kMostShiftUpLightsDrawn) settings.NumberShiftUpLights = kMostShiftUpLightsDrawn;
     RenderProc(nullptr);
-    settings.NumberShiftUpLights = lights;
     if (system_double::boxCount > kMostBoxes) {
         std::fprintf(stderr, "start-up round trip: %llu boxes\n",
                      static_cast<unsigned long long>(system_double::boxCount));
