@@ -32,18 +32,26 @@ EXPECTED = [
     'preview: warning: line 3: "PluginEnable" matches no parameter because of its padding',
     "preview: warning: line 6: GaugesPerColumn is 0; it must be 1 or more",
     'preview: warning: line 8: the hidden gauges "Speed" (line 8), "Clutch" (line 9) share the position -1',
-    "preview: warning: the panel runs off the 1024x768 screen",
     "preview: warning: InitProc Failed.: the gauges' width comes to 0, which is not above 0: "
     "GaugeWidth = 0.0 (line 12)",
 ]
 
 
-def run(s):
-    s.write("my_layout.cfg", CONFIG)
+def preview(s, config):
+    s.write("my_layout.cfg", config)
     s.extra_options = ["--preview", "my_layout.cfg", "preview.png"]
     s.run("")
-    said = subprocess.run([sys.executable, DIAGNOSE, s.path("my_layout.cfg"), s.path("trace.jsonl")],
+    return subprocess.run([sys.executable, DIAGNOSE, s.path("my_layout.cfg"), s.path("trace.jsonl")],
                           capture_output=True, text=True, check=True).stdout.splitlines()
+
+
+def run(s):
+    # A panel that the plugin lays out, but past the screen's right edge.
+    said = preview(s, "[Dimension]\n    MorvelLayoutX       = 900.0\n")
+    check(any(line.startswith("preview: warning: the panel runs off the 1024x768 screen: it covers x 900 to")
+              for line in said), f"no warning of the panel off the screen: {said}")
+
+    said = preview(s, CONFIG)
     for wanted in EXPECTED:
         check(any(line.startswith(wanted) for line in said), f"not said: {wanted!r}\nsaid: {said}")
     check(not any("Brake" in line for line in said), f"a hidden gauge of its own is no problem: {said}")
