@@ -320,9 +320,10 @@ TEST_F(HostedPlugin, StartUpFailuresShowTheirErrorAndGiveNoPlugin) {
         const std::vector<CapturedBox>& shown = boxes.boxes();
         auto last = std::find(shown.begin(), shown.end(), c.last);
         EXPECT_NE(last, shown.end()) << ::testing::PrintToString(shown);
-        if (c.earlier != nullptr)
+        if (c.earlier != nullptr) {
             EXPECT_NE(std::find(shown.begin(), last, CapturedBox{c.earlier, "Error"}), last)
                 << ::testing::PrintToString(shown);
+        }
         for (const CapturedBox& box : shown) EXPECT_EQ(box.title, "Error") << box.text;
         Unload();
         EXPECT_EQ(ReadEntry(Direct3DCreate9Entry()), direct3dCreate9Before);

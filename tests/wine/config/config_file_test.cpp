@@ -147,7 +147,9 @@ TEST_F(WineConfigTest, EveryByteOfAFileSurvivesStartUpAndSave) {
         WriteFileBytes(kCfg, c.file);
         MessageBoxCapture capture;
         ASSERT_EQ(LoadOrCreateConfig(), 0);
-        if (c.file.find("NumVisibleGauges") != std::string::npos) EXPECT_EQ(settings.NumVisibleGauges, 9);
+        if (c.file.find("NumVisibleGauges") != std::string::npos) {
+            EXPECT_EQ(settings.NumVisibleGauges, 9);
+        }
         ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), 0);
         // The file's own lines come first, then those a save adds for the
         // menu's settings.
