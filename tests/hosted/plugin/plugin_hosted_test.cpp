@@ -349,13 +349,20 @@ TEST_F(HostedPlugin, WithoutTheCreateDetourTheMenuStillWorksInSilence) {
     plugin_slots::DeletingDestructor(plugin, 1);
 }
 
+// The entries that the chain patches after Direct3DCreate9's, as they were
+// before the plugin came: each unload must give them back.
+struct ChainEntries {
+    void* device = CreateDeviceEntry();
+    void* endScene = reinterpret_cast<void*>(kEndSceneEntryOne);
+    // Read only where d3d9 gave the entry; the test asserts that it did.
+    EntryBytes deviceBefore = device ? ReadEntry(device) : EntryBytes{};
+    EntryBytes endSceneBefore = ReadEntry(endScene);
+};
+
 TEST_F(HostedPlugin, DrawsInTheDetouredEndSceneAndUnloadsWithoutAPatchLeft) {
     void* createEntry = Direct3DCreate9Entry();
-    void* deviceEntry = CreateDeviceEntry();
-    void* endSceneEntry = reinterpret_cast<void*>(kEndSceneEntryOne);
-    ASSERT_NE(deviceEntry, nullptr);
-    const EntryBytes deviceBefore = ReadEntry(deviceEntry);
-    const EntryBytes endSceneBefore = ReadEntry(endSceneEntry);
+    const ChainEntries entries;
+    ASSERT_NE(entries.device, nullptr);
 
     void* plugin = Create();
     ASSERT_NE(plugin, nullptr);
@@ -364,8 +371,8 @@ TEST_F(HostedPlugin, DrawsInTheDetouredEndSceneAndUnloadsWithoutAPatchLeft) {
     Scene scene = CreateScene();
     ASSERT_TRUE(SUCCEEDED(scene.created)) << std::hex << scene.created;
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
-    EXPECT_NE(ReadEntry(deviceEntry), deviceBefore);
-    EXPECT_NE(ReadEntry(endSceneEntry), endSceneBefore);
+    EXPECT_NE(ReadEntry(entries.device), entries.deviceBefore);
+    EXPECT_NE(ReadEntry(entries.endScene), entries.endSceneBefore);
 
     // Outside a race nothing is drawn, and the game's own code runs on its
     // own object.
@@ -392,8 +399,8 @@ TEST_F(HostedPlugin, DrawsInTheDetouredEndSceneAndUnloadsWithoutAPatchLeft) {
     Unload();
     EXPECT_EQ(GetModuleHandleA("MorvelPlugin.dll"), nullptr);
     EXPECT_EQ(ReadEntry(createEntry), direct3dCreate9Before);
-    EXPECT_EQ(ReadEntry(deviceEntry), deviceBefore);
-    EXPECT_EQ(ReadEntry(endSceneEntry), endSceneBefore);
+    EXPECT_EQ(ReadEntry(entries.device), entries.deviceBefore);
+    EXPECT_EQ(ReadEntry(entries.endScene), entries.endSceneBefore);
     BeginFrame(scene);
     CallEndScene(frameObject);
     EXPECT_EQ(EndFrameAndCountLitPixels(scene), 0);
@@ -447,10 +454,7 @@ void Release(ThreadDevice& made) {
 
 TEST_F(HostedPlugin, ThreadsThatCreateDevicesAtOnceAfterLoadAllGetThem) {
     constexpr int kThreads = 4;
-    void* deviceEntry = CreateDeviceEntry();
-    void* endSceneEntry = reinterpret_cast<void*>(kEndSceneEntryOne);
-    const EntryBytes deviceBefore = ReadEntry(deviceEntry);
-    const EntryBytes endSceneBefore = ReadEntry(endSceneEntry);
+    const ChainEntries entries;
     for (int round = 0; round < kThreadRounds; ++round) {
         SCOPED_TRACE(round);
         void* plugin = Create();
@@ -475,16 +479,16 @@ TEST_F(HostedPlugin, ThreadsThatCreateDevicesAtOnceAfterLoadAllGetThem) {
         EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
 
         // The chain stands once, whole: the frames come through it.
-        EXPECT_NE(ReadEntry(deviceEntry), deviceBefore);
-        EXPECT_NE(ReadEntry(endSceneEntry), endSceneBefore);
+        EXPECT_NE(ReadEntry(entries.device), entries.deviceBefore);
+        EXPECT_NE(ReadEntry(entries.endScene), entries.endSceneBefore);
         const uint32_t runs = endSceneRuns;
         CallEndScene(frameObject);
         EXPECT_EQ(endSceneRuns, runs + 1);
 
         plugin_slots::DeletingDestructor(plugin, 1);
         Unload();
-        EXPECT_EQ(ReadEntry(deviceEntry), deviceBefore);
-        EXPECT_EQ(ReadEntry(endSceneEntry), endSceneBefore);
+        EXPECT_EQ(ReadEntry(entries.device), entries.deviceBefore);
+        EXPECT_EQ(ReadEntry(entries.endScene), entries.endSceneBefore);
         for (ThreadDevice& thread : made) Release(thread);
         if (HasFailure()) break;
     }
@@ -517,10 +521,7 @@ void WaitForFrames(const RenderLoop& loop, LONG count) {
 }
 
 TEST_F(HostedPlugin, UnloadWhileTheRenderThreadRunsFramesLeavesNoPatchAndNoFault) {
-    void* deviceEntry = CreateDeviceEntry();
-    void* endSceneEntry = reinterpret_cast<void*>(kEndSceneEntryOne);
-    const EntryBytes deviceBefore = ReadEntry(deviceEntry);
-    const EntryBytes endSceneBefore = ReadEntry(endSceneEntry);
+    const ChainEntries entries;
     for (int round = 0; round < kThreadRounds; ++round) {
         SCOPED_TRACE(round);
         void* plugin = Create();
@@ -546,8 +547,8 @@ TEST_F(HostedPlugin, UnloadWhileTheRenderThreadRunsFramesLeavesNoPatchAndNoFault
         Unload();
         EXPECT_EQ(GetModuleHandleA("MorvelPlugin.dll"), nullptr);
         EXPECT_EQ(ReadEntry(Direct3DCreate9Entry()), direct3dCreate9Before);
-        EXPECT_EQ(ReadEntry(deviceEntry), deviceBefore);
-        EXPECT_EQ(ReadEntry(endSceneEntry), endSceneBefore);
+        EXPECT_EQ(ReadEntry(entries.device), entries.deviceBefore);
+        EXPECT_EQ(ReadEntry(entries.endScene), entries.endSceneBefore);
         // The game's frames go on, now through its own code alone.
         WaitForFrames(loop, 20);
         loop.stop = 1;
