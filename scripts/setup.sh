@@ -9,9 +9,10 @@ native=(cmake make g++ clang libclang-rt-14-dev googletest libgtest-dev libgmock
 windows=(g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386)
 fonts=(fonts-liberation)  # metric-compatible with the game's Arial, Times New Roman and Courier New
 native+=(g++-multilib libbenchmark-dev:i386 libzydis-dev:i386)  # the decoder as 32-bit code: its benchmark, its check against Zydis
+editor=(emscripten nodejs node-acorn)  # the settings editor's model in WebAssembly; node runs its optimiser and its tests
 
 missing=()
-for package in "${native[@]}" "${windows[@]}" "${fonts[@]}"; do
+for package in "${native[@]}" "${windows[@]}" "${fonts[@]}" "${editor[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
     missing+=("$package")
   fi
