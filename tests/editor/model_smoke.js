@@ -88,6 +88,27 @@ check('a gauge dropped on a cell swaps with the one there; undo and redo', (mode
   assert.equal(model.get('Position.ShiftUpLight'), '9');
 });
 
+check('the panel is placed as one step and grabbed where the plugin draws it', (model) => {
+  model.loadTemplate(768);
+  assert.equal(model.placePanel(100.5, 200), null);
+  assert.equal(model.get('MorvelLayoutX'), '100.5');
+  assert.deepEqual(model.panelBox(), [100.5, 200, 470.5, 376]);
+  assert.equal(model.undo(), true);
+  assert.deepEqual([model.get('MorvelLayoutX'), model.get('MorvelLayoutY')], ['30.0', '580.0']);
+  assert.equal(model.stepScale(true, 2), true);
+  assert.equal(model.get('MorvelScale'), '1.1');
+});
+
+check('the start-up messages of the changed file, the changes kept', (model) => {
+  model.load(golden('handedit.cfg'), 768);
+  assert.equal(model.set('MaxSpeed', '250'), null);
+  const messages = model.checkMessages();
+  assert.equal(messages.length, 6);
+  assert.ok(!messages.some((m) => m.line === 14), JSON.stringify(messages));
+  assert.equal(model.get('MaxSpeed'), '250.0');
+  assert.equal(model.canUndo(), true);
+});
+
 check('the test-mode frame is the layout of the defaults', (model) => {
   model.loadTemplate(768);
   const frame = model.frame();

@@ -43,8 +43,11 @@ def preview(s, config):
     said = subprocess.run([warnings, s.path("my_layout.cfg")], capture_output=True, text=True,
                           check=True).stdout.splitlines()
     boxes = [re.sub(r"^preview: (line \d+: )?", "", line) for line in said if not line.startswith("preview: warning: ")]
+    # The DLL's boxes of the start-up come first; the layout that the
+    # preview's switch to test mode runs may warn of shared cells again.
     shown = [f"{title}: " + text.replace("\n", " / ") for title, text in trace.boxes()]
-    check(boxes == shown, f"the preview's boxes are not the plugin's:\n{boxes}\n{shown}")
+    check(shown[:len(boxes)] == boxes and all("Position Repetition" in box for box in shown[len(boxes):]),
+          f"the preview's boxes are not the plugin's:\n{boxes}\n{shown}")
     return said
 
 
