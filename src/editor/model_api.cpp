@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/answer_json.h"
 #include "editor/editor_model.h"
 #include "editor/json_writer.h"
 #include "editor/preview_warnings.h"
@@ -29,12 +30,6 @@ void Line(JsonWriter& json, int32_t line) {
         json.Null();
 }
 
-void Box(JsonWriter& json, const PixelBox& box) {
-    json.BeginArray().Integer(box.left).Integer(box.top).Integer(box.right).Integer(box.bottom).EndArray();
-}
-
-void Point(JsonWriter& json, const Point2& point) { json.BeginArray().Float(point.x).Float(point.y).EndArray(); }
-
 }  // namespace
 
 extern "C" {
@@ -45,17 +40,8 @@ const char* morvel_load(const char* bytes, int32_t length, int32_t hasFile, int3
 }
 
 const char* morvel_messages() {
-    JsonWriter json;
-    json.BeginArray();
-    for (const web_platform::Message& message : editorSession.startupMessages) {
-        json.BeginObject();
-        Line(json, message.line);
-        json.Key("title").Bytes(message.title.data(), message.title.size());
-        json.Key("text").Bytes(message.text.data(), message.text.size());
-        json.EndObject();
-    }
-    json.EndArray();
-    return Answer(json);
+    answer = MessagesJson(editorSession.startupMessages);
+    return answer.c_str();
 }
 
 const char* morvel_get(const char* name) {
@@ -123,40 +109,8 @@ const char* morvel_frame(int32_t race) {
     else
         DrawTestModeFrame();
     const web_platform::Records& records = web_platform::records;
-    JsonWriter json;
-    json.BeginObject().Key("strokes").BeginArray();
-    for (const web_platform::DrawnStroke& stroke : records.strokes) {
-        json.BeginObject();
-        json.Key("from");
-        Point(json, stroke.from);
-        json.Key("to");
-        Point(json, stroke.to);
-        json.Key("width").Float(stroke.width);
-        json.Key("colour").Integer(stroke.colour);
-        json.EndObject();
-    }
-    json.EndArray().Key("texts").BeginArray();
-    for (const web_platform::DrawnText& text : records.texts) {
-        json.BeginObject();
-        json.Key("text").String(text.text);
-        json.Key("box");
-        Box(json, text.box);
-        json.Key("format").Integer(text.format);
-        json.Key("colour").Integer(text.colour);
-        json.EndObject();
-    }
-    json.EndArray().Key("font");
-    if (records.font.made) {
-        json.BeginObject();
-        json.Key("face").Bytes(records.font.faceName.data(), records.font.faceName.size());
-        json.Key("height").Integer(records.font.height);
-        json.Key("weight").Integer(records.font.weight);
-        json.EndObject();
-    } else {
-        json.Null();
-    }
-    json.EndObject();
-    return Answer(json);
+    answer = FrameJson(records.strokes, records.texts, records.font);
+    return answer.c_str();
 }
 
 const char* morvel_save_text() {
