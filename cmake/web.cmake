@@ -12,7 +12,7 @@ target_compile_options(morvel_core_web PRIVATE ${MORVEL_WARNINGS} -Oz)
 # What the page calls: the model's functions, and the memory it hands texts in
 # through.
 set(MORVEL_MODEL_EXPORTS
-  _morvel_load _morvel_messages _morvel_get _morvel_set _morvel_move_gauge _morvel_gauges _morvel_cell_at
+  _morvel_load _morvel_messages _morvel_get _morvel_value _morvel_set _morvel_move_gauge _morvel_gauges _morvel_cell_at
   _morvel_clear_telemetry _morvel_set_telemetry _morvel_frame _morvel_save_text _morvel_warnings
   _morvel_settings _morvel_step_scale _morvel_scale_steps _malloc _free)
 string(REPLACE ";" "," MORVEL_MODEL_EXPORT_LIST "${MORVEL_MODEL_EXPORTS}")

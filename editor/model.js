@@ -37,7 +37,14 @@
 //   get(name)                        -> the value text as the plugin's writer
 //       writes it ("true", "0xFF1133CC", "150.0e3"), or null for no setting
 //       of that name. Names are the plugin's: "GaugeWidth", "Position.Time",
-//       "Color.Time", "Window.Background".
+//       "Color.Time", "Window.Background". A line of the file with nothing
+//       after its '=' gives "" (the writer keeps it so), though the plugin
+//       holds a value for it: value(name) gives that.
+//   value(name)                      -> the value the plugin holds and draws
+//       with: a number for FLOAT, INTEGER and DWORD (a colour 0xAARRGGBB), true
+//       or false for BOOLEAN, a string for STRING; null for no such setting.
+//       An empty line's value is what the reader made of it (0 for a number,
+//       the earlier value for a switch or a text), not the template's default.
 //   set(name, text)                  -> null when applied, else the message
 //       the reader shows for the refused value ("Invalid FLOAT value
 //       found.\nParameter : ..."). Applies the text as the reader applies a
@@ -202,6 +209,9 @@
 
       get(name) {
         return withText(name, (n) => call(module._morvel_get(n)));
+      },
+      value(name) {
+        return withText(name, (n) => call(module._morvel_value(n)));
       },
       set(name, text) {
         const refusal = operations.set(name, text);

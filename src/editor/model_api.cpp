@@ -7,6 +7,7 @@
 #include "editor/json_writer.h"
 #include "editor/preview_warnings.h"
 #include "editor/setting_guide.h"
+#include "editor/setting_names.h"
 #include "panel/gauge_records.h"
 #include "panel/gauge_table.h"
 #include "panel/panel_state.h"
@@ -51,6 +52,24 @@ const char* morvel_get(const char* name) {
         json.Bytes(text.data(), text.size());
     else
         json.Null();
+    return Answer(json);
+}
+
+const char* morvel_value(const char* name) {
+    JsonWriter json;
+    const ParamEntry* row = SettingRow(name);
+    if (row == nullptr) {
+        json.Null();
+        return Answer(json);
+    }
+    switch (row->kind) {
+        case ParamKind::BOOLEAN: json.Bool(*static_cast<const int32_t*>(row->setting) != 0); break;
+        case ParamKind::DWORD: json.Integer(*static_cast<const uint32_t*>(row->setting)); break;
+        case ParamKind::FLOAT: json.Float(*static_cast<const float*>(row->setting)); break;
+        case ParamKind::INTEGER: json.Integer(*static_cast<const int32_t*>(row->setting)); break;
+        case ParamKind::STRING: json.String(static_cast<const char*>(row->setting)); break;
+        default: json.Null(); break;
+    }
     return Answer(json);
 }
 

@@ -64,6 +64,16 @@ check('values take the writer\'s form; names in two sections carry theirs', (mod
   assert.equal(model.get('UseMilePerHour'), 'true');
 });
 
+check('a line with nothing after its = keeps its text, and the plugin its value', (model) => {
+  model.load('[Dimension]\n    MorvelLayoutX       =\n[Misc]\n    FontName            =\n', 768);
+  assert.equal(model.get('MorvelLayoutX'), '');
+  assert.equal(model.value('MorvelLayoutX'), 0);
+  assert.equal(model.value('FontName'), 'Arial');
+  assert.equal(model.value('Color.Background'), 0x44000000);
+  assert.equal(model.value('VisibleInRaces'), true);
+  assert.equal(model.value('NoSuchSetting'), null);
+});
+
 check('a setting the file lacks gets its line, in its section', (model) => {
   model.load('[Dimension]\n    GaugeLength         = 100.0\n; the end\n', 768);
   assert.equal(model.set('GaugeWidth', '12.0'), null);
