@@ -14,7 +14,7 @@ void WriteTimeText(char* text, float seconds);
 void WriteSteeringIndicatorText(char* text, float steering);
 
 // "%02d:%02d.%03d" of minutes, seconds and milliseconds of the time rounded
-// to whole milliseconds, in one static buffer
-// that each call overwrites. Minutes wrap after 99; a time that is not a
-// finite number gives "00:00.000".
+// to whole milliseconds, in one static buffer that each call overwrites.
+// Minutes wrap after 99; a time that is not a finite number gives
+// "00:00.000".
 const char* FormatLapTime(float seconds);
