@@ -4,10 +4,9 @@ beyond the plugin's own boxes.
 
 Each box the plugin showed while reading the file is printed with the number
 of the line it comes from, and warnings follow for what the plugin passes over
-in silence: a name that matches a parameter but for its padding, a UTF-8
-byte-order mark, a panel that runs off the screen, GaugesPerColumn below 1,
-hidden gauges that share a negative position, and the value behind an
-"InitProc Failed.".
+in silence: a UTF-8 byte-order mark, a panel that runs off the screen,
+GaugesPerColumn below 1, hidden gauges that share a negative position, and the
+value behind an "InitProc Failed.".
 
 The parameter names come from the default settings file that the plugin
 writes (tests/data/config/default_768.cfg, the same bytes), so this script
@@ -139,13 +138,6 @@ def warnings(data, lines, trace, width, height):
     if data.startswith(b"\xef\xbb\xbf"):
         said.append((1, "the file begins with a UTF-8 byte-order mark: the plugin takes its three bytes as text "
                         "of the first line, so a parameter there matches nothing; save the file without it"))
-
-    for l in lines:
-        if l.name and (l.section, l.name) not in exact and (l.section, l.key) in trimmed:
-            padded = trimmed[(l.section, l.key)]
-            said.append((l.number, f'"{l.key}" matches no parameter because of its padding, although the file\'s '
-                                   f'header says spaces are ignored: the plugin needs the name padded with blanks '
-                                   f'to {len(padded)} characters, "{padded}= "'))
 
     per_column = found.get(("Gauge", "GaugesPerColumn"))
     if per_column is not None:

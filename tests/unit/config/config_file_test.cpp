@@ -113,12 +113,12 @@ TEST_F(ConfigFile, AHandEditedFileSurvivesLoadAndSave) {
     WriteFileBytes(kCfg, Golden("handedit.cfg"));
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     EXPECT_EQ(system_double::shownBoxes,
-              Errors({"Parameter \"PluginEnable\" is not found.", "Parameter \"UnknownKey\" is not found.",
+              Errors({"Parameter \"UnknownKey\" is not found.",
                       "Parameter Name is not found.", "Delimiter of \"\" is not found.", "Parameter \"\" is not found.",
                       "Invalid FLOAT value found.\nParameter : MaxSpeed            \nValue : \"fast\"",
                       "Value of \"MaxSpeed\" can not be applied.\nDefault value ( 200.0 ) will be used.",
                       "Value of \"Font\" is not found."}));
-    EXPECT_EQ(settings.PluginEnable, 1);
+    EXPECT_EQ(settings.PluginEnable, 0);  // the later of its two lines
     EXPECT_EQ(settings.VisibleInRaces, 0);
     EXPECT_STREQ(settings.FontName, "Times New Roman");
     EXPECT_EQ(settings.MaxBoostPressure, 150000.0f);

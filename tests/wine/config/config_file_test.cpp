@@ -94,11 +94,11 @@ TEST_F(WineConfigTest, AHandEditedFileWithCrLfSurvivesLoadAndSave) {
     WriteFileBytes(kCfg, WithCrLf(Golden("handedit.cfg")));
     MessageBoxCapture capture;
     ASSERT_EQ(LoadOrCreateConfig(), 0);
-    ASSERT_EQ(capture.boxes().size(), 8u);
-    EXPECT_EQ(capture.boxes()[5],
+    ASSERT_EQ(capture.boxes().size(), 7u);
+    EXPECT_EQ(capture.boxes()[4],
               (CapturedBox{"Invalid FLOAT value found.\nParameter : MaxSpeed            \nValue : \"fast\"", "Error"}));
     const char* notApplied = "Value of \"MaxSpeed\" can not be applied.\nDefault value ( 200.0 ) will be used.";
-    EXPECT_EQ(capture.boxes()[6], (CapturedBox{notApplied, "Error"}));
+    EXPECT_EQ(capture.boxes()[5], (CapturedBox{notApplied, "Error"}));
     settings.MorvelLayoutX = 42.5f;
     ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), 0);
     EXPECT_EQ(ReadFileBytes(kCfg), WithCrLf(Golden("handedit_saved.cfg")));
