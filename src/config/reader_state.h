@@ -5,16 +5,24 @@
 
 #include "config/param_entry.h"
 
+// The settings that the plugin menu changes (menu_settings.cpp lists them).
+constexpr int kMenuSettingCount = 6;
+
 struct ReaderState {
     // The section of the last header read or written; empty at start-up.
     char CurrentSection[kFieldSize];
     // The boxes about the file's lines shown in the current reading pass.
     int32_t problemsShown;
+    // What this run's start-up gave the menu's settings before the file was
+    // read (the defaults, the scale and height of the host's screen), as
+    // 32-bit words in the order of the menu's list; kept once startedUp.
+    uint32_t menuSettingsAtStartUp[kMenuSettingCount];
+    bool startedUp;
 };
 
 extern ReaderState readerState;
 
-// Back to the state at load: no section, no boxes shown.
+// Back to the state at load: no section, no boxes shown, no start-up.
 void ResetReaderState();
 
 // A reading pass begins: its boxes are counted afresh.
