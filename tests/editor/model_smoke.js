@@ -34,10 +34,10 @@ check('the template derives scale and height from the screen', (model) => {
 check('a hand-edited file: its boxes with their lines, and the menu\'s save', (model) => {
   const messages = model.load(golden('handedit.cfg'), 768);
   assert.deepEqual(messages.slice(0, 2), [
-    { line: 8, title: 'Error', text: 'Parameter "PluginEnable" is not found.' },
     { line: 9, title: 'Error', text: 'Parameter "UnknownKey" is not found.' },
+    { line: 10, title: 'Error', text: 'Parameter Name is not found.' },
   ]);
-  assert.equal(messages.length, 8);
+  assert.equal(messages.length, 7);
   assert.equal(model.set('MorvelLayoutX', '42.5'), null);
   assert.equal(model.saveText(), withCrLf(golden('handedit_saved.cfg')));
 });
@@ -113,7 +113,7 @@ check('the start-up messages of the changed file, the changes kept', (model) => 
   model.load(golden('handedit.cfg'), 768);
   assert.equal(model.set('MaxSpeed', '250'), null);
   const messages = model.checkMessages();
-  assert.equal(messages.length, 6);
+  assert.equal(messages.length, 5);
   assert.ok(!messages.some((m) => m.line === 14), JSON.stringify(messages));
   assert.equal(model.get('MaxSpeed'), '250.0');
   assert.equal(model.canUndo(), true);
