@@ -101,8 +101,7 @@
 //   warnings(screenWidth)            -> [{line, text}]: what the layout
 //       preview warns of, on a screen screenWidth (default 4/3 of the height)
 //       by screenHeight pixels: a byte-order mark, GaugesPerColumn below 1,
-//       hidden gauges sharing a number, a panel off the screen, the value
-//       behind "InitProc Failed.".
+//       a panel off the screen, the value behind "InitProc Failed.".
 //
 //   saveText()                       -> the file the menu's "Save Settings"
 //       writes from the loaded file with the changes: every comment, blank and
