@@ -129,7 +129,7 @@ bool InstallEndSceneDetour(void* device) {
 bool RestoreOne(ChainDetour& detour) {
     void* trampoline = detour.trampoline.load(std::memory_order_acquire);
     if (!trampoline || detour.restored) return false;
-    detour.restored = RestoreEntry(trampoline) == 1;
+    detour.restored = RestoreEntry(trampoline) == RestoreResult::Restored;
     return detour.restored;
 }
 
