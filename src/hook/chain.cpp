@@ -146,7 +146,7 @@ void TellOtherHook(ChainDetour& detour, void* entry) {
     FormatEntryBytes(window, bytes, sizeof bytes);
     LogLine("%s at 0x%08X was hooked by another program first%s: %s", detour.name,
             static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)),
-            window == code ? "" : " (hot-patch form: a short jump to the jump before it)", bytes);
+            window == code ? "" : " (hot-patch form: a short jump to the jump in the 5 bytes before it, shown first)", bytes);
 }
 
 // Places one detour of the chain unless it stands already. Serialised, so
