@@ -44,7 +44,6 @@ constexpr uint32_t UnloadGraceMilliseconds = 10;
 // One detour of the chain: the trampoline, published before the jump to the
 // hook is written, and whether the entry has been given its bytes back.
 struct ChainDetour {
-    explicit ChainDetour(const char* function) : name(function) {}
     const char* name;  // the detoured function, as the log names it
     std::atomic<void*> trampoline{nullptr};
     bool restored = false;
@@ -71,8 +70,8 @@ struct HookState {
     std::atomic<DeviceResetProc> resetProc{nullptr};
     void* endSceneEntry = nullptr;
     ChainDetour create{"Direct3DCreate9"};
-    ChainDetour createDevice{"IDirect3D9::CreateDevice"};
-    ChainDetour reset{"IDirect3DDevice9::Reset"};
+    ChainDetour createDevice{"CreateDevice"};
+    ChainDetour reset{"Reset"};
     ChainDetour endScene{"TNWEndScene"};
     // Held while a detour of the chain is placed or restored, and while the
     // init proc runs: two host threads creating devices at once take turns.

@@ -456,7 +456,7 @@ TEST_F(HookChain, CreateDeviceHookedByAnotherFirstKeepsBothHooks) {
     StopLog();
     const std::string log = ReadFileBytes("other_first.log");
     char told[96];
-    std::snprintf(told, sizeof told, "IDirect3D9::CreateDevice at 0x%08X was hooked by another program first: E9 ",
+    std::snprintf(told, sizeof told, "CreateDevice at 0x%08X was hooked by another program first: E9 ",
                   static_cast<unsigned>(reinterpret_cast<uintptr_t>(deviceEntry)));
     EXPECT_NE(log.find(told), std::string::npos) << log;
 }
@@ -471,8 +471,8 @@ TEST_F(HookChain, DetourThatCannotBePlacedIsToldOnceARun) {
         bool resetSpoiled;  // else CreateDevice
     };
     const Case cases[] = {
-        {"Failed Detour CreateDevice.", "IDirect3D9::CreateDevice", false},
-        {"Failed Detour Reset.", "IDirect3DDevice9::Reset", true},
+        {"Failed Detour CreateDevice.", "CreateDevice", false},
+        {"Failed Detour Reset.", "Reset", true},
     };
     for (const Case& c : cases) {
         MessageBoxCapture capture;
