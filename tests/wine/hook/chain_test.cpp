@@ -431,34 +431,63 @@ TEST_F(HookChain, Direct3DCreate9HotPatchedByAnotherFirstKeepsBothHooks) {
     EXPECT_NE(log.find(told), std::string::npos) << log;
 }
 
-TEST_F(HookChain, CreateDeviceHookedByAnotherFirstKeepsBothHooks) {
-    MessageBoxCapture capture;
-    StartLog("other_first.log");
-    // Someone else's detour already sits on CreateDevice.
-    createDeviceOriginal = Detour(deviceEntry, Code(&PassThroughCreateDevice), PatchNearJump, 0);
-    ASSERT_NE(createDeviceOriginal, nullptr);
-    Bytes foreign = Snapshot(deviceEntry);
+int otherResetCalls = 0;
+void* resetOriginal = nullptr;
+HRESULT WINAPI PassThroughReset(IDirect3DDevice9* self, D3DPRESENT_PARAMETERS* parameters) {
+    ++otherResetCalls;
+    using Original = HRESULT(WINAPI*)(IDirect3DDevice9*, D3DPRESENT_PARAMETERS*);
+    return reinterpret_cast<Original>(resetOriginal)(self, parameters);
+}
 
-    passThroughCalls = 0;
-    StartHost();
-    EXPECT_TRUE(capture.boxes().empty());
-    EXPECT_EQ(JumpTarget(deviceEntry), Code(&CreateDeviceHook));
-    // The game's device comes through both hooks, and the panel gets it.
-    EXPECT_EQ(created, D3D_OK);
-    EXPECT_EQ(passThroughCalls, 1);
-    EXPECT_EQ(initDevices, (std::vector<void*>{device}));
+// An overlay's detour already sits on CreateDevice or on Reset: the
+// plugin's stands over it, the panel gets the game's device, both hooks run,
+// and the plugin, unloaded first, gives the other its jump back.
+TEST_F(HookChain, CreateDeviceOrResetHookedByAnotherFirstKeepsBothHooks) {
+    struct Case {
+        const char* name;
+        bool reset;  // else CreateDevice
+    };
+    for (const Case& c : {Case{"CreateDevice", false}, Case{"Reset", true}}) {
+        MessageBoxCapture capture;
+        StartLog("other_first.log");
+        void* entry = c.reset ? resetEntry : deviceEntry;
+        void*& original = c.reset ? resetOriginal : createDeviceOriginal;
+        original = Detour(entry, c.reset ? Code(&PassThroughReset) : Code(&PassThroughCreateDevice), PatchNearJump, 0);
+        ASSERT_NE(original, nullptr) << c.name;
+        Bytes foreign = Snapshot(entry);
 
-    // Unloaded first, the plugin gives the other its jump back.
-    EXPECT_EQ(RemoveHooks(), 0);
-    EXPECT_EQ(Snapshot(deviceEntry), foreign);
-    EXPECT_EQ(RemoveDetour(createDeviceOriginal), 1);
+        passThroughCalls = 0;
+        otherResetCalls = 0;
+        initDevices.clear();
+        StartHost();
+        EXPECT_TRUE(capture.boxes().empty()) << c.name;
+        EXPECT_EQ(JumpTarget(entry), c.reset ? Code(&ResetHook) : Code(&CreateDeviceHook)) << c.name;
+        ASSERT_EQ(created, D3D_OK) << c.name;
+        EXPECT_EQ(passThroughCalls, c.reset ? 0 : 1) << c.name;
+        EXPECT_EQ(initDevices, (std::vector<void*>{device})) << c.name;
 
-    StopLog();
-    const std::string log = ReadFileBytes("other_first.log");
-    char told[96];
-    std::snprintf(told, sizeof told, "CreateDevice at 0x%08X was hooked by another program first: E9 ",
-                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(deviceEntry)));
-    EXPECT_NE(log.find(told), std::string::npos) << log;
+        // A Reset goes through both hooks; the panel is told around it.
+        resetEvents.clear();
+        D3DPRESENT_PARAMETERS parameters = Parameters();
+        EXPECT_EQ(device->Reset(&parameters), D3D_OK) << c.name;
+        EXPECT_EQ(resetEvents, (std::vector<std::string>{"lost", "reset"})) << c.name;
+        EXPECT_EQ(otherResetCalls, c.reset ? 1 : 0) << c.name;
+
+        EXPECT_EQ(RemoveHooks(), 0) << c.name;
+        EXPECT_EQ(Snapshot(entry), foreign) << c.name;
+        EXPECT_EQ(RemoveDetour(original), 1) << c.name;
+
+        StopLog();
+        const std::string log = ReadFileBytes("other_first.log");
+        char told[96];
+        std::snprintf(told, sizeof told, "%s at 0x%08X was hooked by another program first: E9 ", c.name,
+                      static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+        EXPECT_NE(log.find(told), std::string::npos) << log;
+        device->Release();
+        device = nullptr;
+        direct3D->Release();
+        direct3D = nullptr;
+    }
 }
 
 // A detour that cannot be placed is told once a run, though the game makes
