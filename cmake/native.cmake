@@ -88,7 +88,8 @@ target_link_libraries(editor_plugin_frame PRIVATE morvel_platform_double)
 add_test(NAME editor.model_as_the_plugin
   COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/editor/model_as_the_plugin.py
           $<TARGET_FILE:editor_plugin_frame> $<TARGET_FILE:editor_model_dump>
-          ${CMAKE_SOURCE_DIR}/tests/data/config ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/config_roundtrip)
+          ${CMAKE_SOURCE_DIR}/tests/data/config ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/config_roundtrip
+          ${CMAKE_BINARY_DIR}/fuzz-corpus/config_roundtrip)
 
 include(ExternalProject)
 
