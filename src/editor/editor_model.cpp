@@ -168,7 +168,10 @@ SetOutcome SetSettingText(const char* name, const char* text, std::string* refus
     ParamEntry* line = LineOfSetting(entry->setting);
     if (line == nullptr) {
         const void* setting = entry->setting;
-        if (Failed(AddSettingLine(lineStore, ParamTable, setting))) return SetOutcome::kRefused;
+        if (Failed(AddSettingLine(lineStore, ParamTable, setting))) {
+            *refusal = "There is no memory left for the setting's line.";
+            return SetOutcome::kRefused;
+        }
         line = LineOfSetting(setting);
     }
     if (line == nullptr) line = entry;
