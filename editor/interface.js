@@ -1,0 +1,189 @@
+// The page: wires the file controls, the messages, the picture and the form
+// to the model, and redraws the plugin's frame after every change.
+"use strict";
+window.MorvelPage = window.MorvelPage || {};
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const page = MorvelPage;
+  const state = {
+    history: null, form: null, scale: null, fileName: "MorvelPlugin.cfg",
+    font: null, pending: false, overlay: null, draws: 0,
+  };
+  page.state = state;
+
+  // The game's screen: width and height in pixels.
+  function screen() {
+    const choice = $("screen").value;
+    if (choice === "own") {
+      const clamp = (v) => Math.max(1, Math.min(16384, Math.round(Number(v) || 1)));
+      return { width: clamp($("own-width").value), height: clamp($("own-height").value) };
+    }
+    const [width, height] = choice.split("x").map(Number);
+    return { width, height };
+  }
+
+  function frame() {
+    const samples = document.querySelector("input[name=show]:checked").value === "samples";
+    return page.model.frame(samples ? page.samples.values : null);
+  }
+
+  // The font height the plugin asks D3DX for: FontHeight times the scale,
+  // rounded half up, as the panel's layout does.
+  function fontHeight() {
+    const exact = Math.fround(page.model.number("FontHeight") * page.model.number("MorvelScale"));
+    const down = Math.floor(exact);
+    return exact - down < 0.5 ? down : Math.ceil(exact);
+  }
+
+  function drawNow() {
+    state.pending = false;
+    const shown = frame();
+    const height = shown.font && shown.font.height !== undefined ? shown.font.height : fontHeight();
+    const font = page.fonts.sized(state.font, height);
+    page.frameCanvas.draw($("canvas"), shown, screen(), font);
+    if (state.overlay) state.overlay();
+    state.draws += 1;
+  }
+
+  // Redraws at the display's next frame: pointer moves come faster than the
+  // screen shows them.
+  function redraw(overlay) {
+    state.overlay = overlay || null;
+    if (state.pending) return;
+    state.pending = true;
+    requestAnimationFrame(drawNow);
+  }
+
+  function showFont() {
+    state.font = page.fonts.choose(page.model.get("FontName"));
+    $("font-note").textContent = state.font.note;
+  }
+
+  function showMessages() {
+    page.messages.showMessages($("messages"), state.history.messages);
+    page.messages.showWarnings($("warnings"), page.model.warnings());
+  }
+
+  // Everything that follows from the model after any change.
+  function changed() {
+    showFont();
+    state.form.refresh();
+    state.scale.refresh();
+    page.messages.showWarnings($("warnings"), page.model.warnings());
+    $("undo").disabled = !state.history.canUndo();
+    $("redo").disabled = !state.history.canRedo();
+    redraw();
+  }
+
+  function say(text) { $("status").textContent = text; }
+
+  // Opens a settings file's text (also the way in for tests and scripts).
+  function openText(text, name) {
+    state.fileName = name || "MorvelPlugin.cfg";
+    state.history.open(text, screen().height);
+    state.form.remember();
+    showMessages();
+    $("file-name").textContent = name || "the default file";
+    changed();
+  }
+
+  async function openFile(file) {
+    try {
+      openText(await page.files.read(file), file.name);
+      say(`Opened ${file.name}.`);
+    } catch (error) {
+      say(`Could not read ${file.name}: ${error.message}`);
+    }
+  }
+
+  function startFromTemplate() {
+    const { height } = screen();
+    openText(page.model.template(height), null);
+    say(`Started from the default file the plugin writes for a screen ${height} pixels high.`);
+  }
+
+  function save() {
+    page.files.download(page.model.saveText(), "MorvelPlugin.cfg");
+    say(`Saved as MorvelPlugin.cfg: put it in the game's Plugins folder${state.fileName !== "MorvelPlugin.cfg" ? ` (it was opened as ${state.fileName})` : ""}.`);
+  }
+
+  function screenChanged() {
+    $("own-size").hidden = $("screen").value !== "own";
+    state.history.useScreenHeight(screen().height);
+    showMessages();
+  }
+
+  function moveByKeyboard() {
+    const cell = Math.round(Number($("move-cell").value));
+    if (!Number.isFinite(cell) || cell < 0) { say("A cell is 0 or more."); return; }
+    state.history.apply({ kind: "move", name: $("move-gauge").value, cell });
+    say(`${$("move-gauge").value} moved to cell ${cell}.`);
+    changed();
+  }
+
+  function wire() {
+    $("open-file").addEventListener("change", () => {
+      const file = $("open-file").files[0];
+      if (file) openFile(file);
+      $("open-file").value = "";
+    });
+    // The file picker's label is its button: Enter and Space open it.
+    const picker = document.querySelector("label[for=open-file]");
+    picker.tabIndex = 0;
+    picker.setAttribute("role", "button");
+    picker.addEventListener("keydown", (event) => {
+      if (event.key === "Enter" || event.key === " ") { event.preventDefault(); $("open-file").click(); }
+    });
+    page.files.acceptDrops(document.body, openFile);
+    $("start-template").addEventListener("click", startFromTemplate);
+    $("save").addEventListener("click", save);
+    $("undo").addEventListener("click", () => state.history.undo());
+    $("redo").addEventListener("click", () => state.history.redo());
+    $("screen").addEventListener("change", screenChanged);
+    $("own-width").addEventListener("change", screenChanged);
+    $("own-height").addEventListener("change", screenChanged);
+    $("fit").addEventListener("change", () => $("view").classList.toggle("fit", $("fit").checked));
+    for (const radio of document.querySelectorAll("input[name=show]")) {
+      radio.addEventListener("change", () => { $("samples").hidden = radio.value !== "samples" || !radio.checked; redraw(); });
+    }
+    $("move-button").addEventListener("click", moveByKeyboard);
+    document.addEventListener("keydown", (event) => {
+      const inText = event.target.matches("input[type=text], input[type=number], textarea");
+      if (!(event.ctrlKey || event.metaKey) || inText) return;
+      const key = event.key.toLowerCase();
+      if (key === "z" && !event.shiftKey) { event.preventDefault(); state.history.undo(); }
+      else if (key === "y" || (key === "z" && event.shiftKey)) { event.preventDefault(); state.history.redo(); }
+      else if (key === "s") { event.preventDefault(); save(); }
+    });
+  }
+
+  async function start() {
+    await page.model.ready();
+    state.history = new page.History(page.model);
+    state.form = new page.SettingsForm($("settings-form"), state.history, (refusal) => { if (!refusal) changed(); });
+    state.form.build(page.model.settings());
+    state.scale = new page.ScaleControl($("scale"), $("scale-value"), $("scale-step"), state.history, changed);
+    state.history.onChange(() => changed());
+    new page.Drag($("canvas"), state.history, { redraw, changed });
+    page.samples.build($("sample-sliders"), () => redraw());
+    for (const { gauge } of page.cells.gauges) {
+      const option = document.createElement("option");
+      option.value = option.textContent = gauge;
+      $("move-gauge").append(option);
+    }
+    wire();
+    await page.fonts.loadEmbedded();
+    startFromTemplate();
+    say("");
+    document.body.dataset.ready = "true";
+  }
+
+  page.openText = openText;
+  page.drawNow = drawNow;
+  page.screen = screen;
+  start().catch((error) => {
+    document.getElementById("status").textContent = `The editor could not start: ${error.message}`;
+    throw error;
+  });
+})();
