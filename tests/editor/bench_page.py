@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Benchmark of the settings editor in headless Chromium (not a test of
+speed: it prints what it measured). bench_page.py PAGE.html DEFAULT.cfg [RUNS]
+
+For the default file and for a file of 10,000 lines (the default file with
+its comments repeated and unknown parameter lines between them), it times,
+inside the page with performance.now(), what a player's opening of the file
+costs: the plugin's reading of it, the form brought up to date, and the frame
+drawn on the canvas. Then it times the frames of a drag of the panel: each
+pointer move sets the layout, asks the plugin for its frame and draws it,
+once per display frame (requestAnimationFrame). Medians of RUNS (default 15)."""
+import os
+import statistics
+import sys
+
+from browser import Browser
+
+PAGE, DEFAULT = (os.path.abspath(p) for p in sys.argv[1:3])
+RUNS = int(sys.argv[3]) if len(sys.argv) > 3 else 15
+
+
+def long_file(text, lines=10000):
+    """The default file grown to the given number of lines."""
+    own = text.split("\n")
+    filler = []
+    n = 0
+    while len(own) + len(filler) < lines:
+        filler.append(f"; a player's note {n}: the panel as I like it" if n % 2 else f"    MyOwnKey{n} = {n}")
+        n += 1
+    body = own[:-1] + filler + [""]
+    return "\r\n".join(body)
+
+
+def timed_open(browser, text):
+    return browser.run("""
+        const start = performance.now();
+        MorvelPage.openText(arguments[0], 'bench.cfg');
+        MorvelPage.drawNow();
+        return performance.now() - start;""", text)
+
+
+def drag_frames(browser, moves):
+    """Moves the panel once per animation frame; the time of each frame's
+    work (set, frame, draw) and the time between frames."""
+    return browser.run_async("""
+        const done = arguments[arguments.length - 1];
+        const moves = arguments[0];
+        const x = Number(morvelEditor.get('MorvelLayoutX'));
+        const work = [], between = [];
+        let last = null, i = 0;
+        function step(now) {
+          if (last !== null) between.push(now - last);
+          last = now;
+          const start = performance.now();
+          morvelEditor.set('MorvelLayoutX', `${x + (i % 200)}.0`);
+          MorvelPage.drawNow();
+          work.push(performance.now() - start);
+          if (++i < moves) requestAnimationFrame(step); else done([work, between]);
+        }
+        requestAnimationFrame(step);""", moves)
+
+
+def main():
+    with open(DEFAULT, "rb") as f:
+        default = f.read().decode("latin-1").replace("\n", "\r\n")
+    big = long_file(default.replace("\r\n", "\n"))
+    with Browser(width=1400, height=1000) as browser:
+        browser.open(PAGE)
+        browser.run("const s = document.getElementById('screen'); s.value = '1920x1080';"
+                    "s.dispatchEvent(new Event('change'));")
+        size = os.path.getsize(PAGE)
+        print(f"bench_page: the page is {size} bytes ({size / 1024:.0f} KiB)")
+        for name, text in (("default file", default), ("10,000-line file", big)):
+            times = [timed_open(browser, text) for _ in range(RUNS)]
+            print(f"bench_page: open and draw, {name} ({text.count(chr(10))} lines, {len(text)} bytes): "
+                  f"median {statistics.median(times):.1f} ms, best {min(times):.1f} ms, worst {max(times):.1f} ms")
+        browser.run("MorvelPage.openText(arguments[0], 'bench.cfg')", default)
+        work, between = drag_frames(browser, max(30, RUNS * 8))
+        print(f"bench_page: drag of the panel, {len(work)} frames: work per frame median "
+              f"{statistics.median(work):.2f} ms (worst {max(work):.2f} ms); frames {statistics.median(between):.1f} ms "
+              f"apart (median), the display's frame rate {1000 / statistics.median(between):.0f} Hz")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

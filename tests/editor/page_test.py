@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""The settings editor in headless Chromium, opened from file:// as a player
+opens it: page_test.py PAGE.html CONFIG_DATA NATIVE_SAVE
+
+PAGE.html is the built page, CONFIG_DATA the folder of the configuration's
+test files, NATIVE_SAVE the native program that saves a file with changes
+through the plugin's own code (the bytes the page must download)."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+from browser import Browser
+
+PAGE, DATA, NATIVE_SAVE = (os.path.abspath(p) for p in sys.argv[1:4])
+
+
+def word(colour):
+    return int(colour, 0) if isinstance(colour, str) else colour & 0xFFFFFFFF
+
+
+def blend(under, colour):
+    """colour (0xAARRGGBB) over an opaque RGB pixel, as alpha blending does."""
+    a = (colour >> 24) & 255
+    rgb = ((colour >> 16) & 255, (colour >> 8) & 255, colour & 255)
+    return tuple(round(c * a / 255 + u * (255 - a) / 255) for c, u in zip(rgb, under))
+
+
+def backdrop(y, height):
+    top, bottom = (92, 98, 108), (64, 68, 76)
+    t = y / height
+    return tuple(round(a + (b - a) * t) for a, b in zip(top, bottom))
+
+
+def covers(stroke, x, y):
+    """Whether a stroke covers pixel (x, y): its centre inside the bar."""
+    x0, x1 = sorted((stroke["from"][0], stroke["to"][0]))
+    half = stroke["width"] / 2
+    cy = stroke["from"][1]
+    return x0 <= x < x1 and cy - half <= y < cy + half
+
+
+class EditorPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser(width=1600, height=1200)
+        cls.browser.open(PAGE)
+        cls.page_url = cls.browser.driver.current_url
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+
+    def js(self, script, *args):
+        return self.browser.run(script, *args)
+
+    def get(self, name):
+        return self.js("return morvelEditor.get(arguments[0])", name)
+
+    def choose_screen(self, value):
+        self.js("const s = document.getElementById('screen'); s.value = arguments[0];"
+                "s.dispatchEvent(new Event('change'));", value)
+
+    def open_through_input(self, path):
+        self.browser.driver.find_element(By.ID, "open-file").send_keys(path)
+        name = os.path.basename(path)
+        self.browser.wait_for(f"return document.getElementById('file-name').textContent === {name!r}")
+
+    def viewport_point(self, x, y):
+        """A point of the screen picture in the browser window's coordinates,
+        after the picture is scrolled so that the point is in view."""
+        return self.js("""
+            const canvas = document.getElementById('canvas');
+            const view = document.getElementById('view');
+            view.scrollLeft = Math.max(0, arguments[0] - 200);
+            view.scrollTop = Math.max(0, arguments[1] - 150);
+            canvas.scrollIntoView({block: 'nearest'});
+            view.scrollIntoView({block: 'start'});
+            const box = canvas.getBoundingClientRect();
+            return [box.left + arguments[0] * box.width / canvas.width,
+                    box.top + arguments[1] * box.height / canvas.height];""", x, y)
+
+    def pointer_drag(self, start, end):
+        """Presses at start, moves in steps and lets go at end: the browser's
+        own pointer events, as a mouse makes them."""
+        sx, sy = self.viewport_point(*start)
+        dx, dy = end[0] - start[0], end[1] - start[1]
+        actions = ActionBuilder(self.browser.driver)
+        actions.pointer_action.move_to_location(int(sx), int(sy)).pointer_down()
+        for step in range(1, 6):
+            actions.pointer_action.move_to_location(int(sx + dx * step / 5), int(sy + dy * step / 5))
+        actions.pointer_action.pointer_up()
+        actions.perform()
+        self.browser.wait_for("return !document.getElementById('canvas').classList.contains('dragging')")
+
+    def cell_centre(self, cell):
+        return self.js("""
+            const cells = MorvelPage.cells, grid = cells.grid(), box = cells.cellBox(grid, arguments[0]);
+            return [(box.left + box.right) / 2, (box.top + box.bottom) / 2];""", cell)
+
+    def frame(self):
+        return self.js("return morvelEditor.frame()")
+
+    def drawn(self):
+        """The canvas as it is now, after the pending redraw."""
+        self.js("MorvelPage.drawNow()")
+        return self.browser.canvas_pixels()
+
+    def test_a_player_edits_a_file_and_saves_it(self):
+        # Open the hand-edited file on a 768-line screen, through the file input.
+        self.choose_screen("1024x768")
+        path = os.path.join(DATA, "handedit.cfg")
+        self.open_through_input(path)
+        shown = self.js("return [...document.querySelectorAll('#messages li')].map(li => li.textContent)")
+        messages = self.js("return MorvelPage.state.history.messages")
+        self.assertEqual(len(shown), max(1, len(messages)))
+        for text, message in zip(shown, messages):
+            self.assertIn(message["text"].split("\n")[0], text)
+            if message["line"] > 0:
+                self.assertTrue(text.startswith(f"line {message['line']}:"), text)
+        self.assertEqual(self.get("FontName"), "Times New Roman")
+
+        # Drag Speed (cell 9) onto LockSlip's cell (2): the two swap.
+        self.assertEqual((self.get("Speed"), self.get("LockSlip")), ("9", "2"))
+        self.pointer_drag(self.cell_centre(9), self.cell_centre(2))
+        self.assertEqual((self.get("Speed"), self.get("LockSlip")), ("2", "9"))
+
+        # Drag the panel by its top-left margin, 50 right and 40 up.
+        x, y = float(self.get("MorvelLayoutX")), float(self.get("MorvelLayoutY"))
+        self.pointer_drag((x + 3, y + 3), (x + 53, y - 37))
+        self.assertEqual((float(self.get("MorvelLayoutX")), float(self.get("MorvelLayoutY"))), (x + 50, y - 40))
+
+        # A refused value shows the plugin's refusal and changes nothing.
+        field = self.browser.driver.find_element(By.ID, "setting-GaugeLength")
+        field.clear()
+        field.send_keys("long", Keys.ENTER)
+        refusal = self.js("return document.querySelector('#setting-GaugeLength-about .refusal').textContent")
+        self.assertTrue(refusal, "no refusal shown")
+        self.assertEqual(self.get("GaugeLength"), "100.0")
+
+        # Change a colour with the keyboard, then undo it.
+        field = self.browser.driver.find_element(By.ID, "setting-SpeedGauge")
+        field.clear()
+        field.send_keys("0x80ABCDEF", Keys.ENTER)
+        self.assertEqual(self.get("SpeedGauge"), "0x80ABCDEF")
+        self.assertEqual(self.js("return document.querySelector('#setting-SpeedGauge ~ input[type=color]').value"),
+                         "#abcdef")
+        self.browser.driver.find_element(By.ID, "undo").click()
+        self.assertEqual(self.get("SpeedGauge"), "0xFF1133CC")
+        self.assertEqual((self.get("Speed"), self.get("LockSlip")), ("2", "9"), "the undo went too far")
+
+        # Save: the download is what the plugin's own save writes from the
+        # file with the same changes.
+        downloads = self.browser.downloads
+        self.browser.driver.find_element(By.ID, "save").click()
+        saved = os.path.join(downloads, "MorvelPlugin.cfg")
+        for _ in range(100):
+            if os.path.exists(saved) and not os.path.exists(saved + ".crdownload"):
+                break
+            time.sleep(0.05)
+        with open(saved, "rb") as f:
+            page_bytes = f.read()
+        native = subprocess.run(
+            [NATIVE_SAVE, path, "768", "set", "MorvelLayoutX", f"{x + 50:.1f}", "set", "MorvelLayoutY",
+             f"{y - 40:.1f}", "move", "Speed", "2"], capture_output=True, check=True).stdout
+        self.assertEqual(page_bytes, native)
+        self.assertIn(b"\r\n", page_bytes)
+
+        # Redo brings the colour back.
+        self.browser.driver.find_element(By.ID, "redo").click()
+        self.assertEqual(self.get("SpeedGauge"), "0x80ABCDEF")
+
+    def test_stroke_centres_have_their_colours(self):
+        # Without texts (the font colour invisible), every stroke's centre
+        # shows the strokes drawn there blended over the plain picture.
+        for screen, height in (("1024x768", 768), ("1920x1080", 1080)):
+            with self.subTest(screen=screen):
+                self.choose_screen(screen)
+                self.js("document.getElementById('start-template').click()")
+                self.js("MorvelPage.state.history.apply({kind: 'set', name: 'Font', text: '0x00000000'})")
+                frame = self.frame()
+                width, canvas_height, pixels = self.drawn()
+                self.assertEqual(canvas_height, height)
+                strokes = [s for s in frame["strokes"] if s["from"][0] != s["to"][0]]
+                self.assertGreater(len(strokes), 20)
+                for stroke in strokes:
+                    x = int((stroke["from"][0] + stroke["to"][0]) / 2)
+                    y = int(stroke["from"][1])
+                    expected = backdrop(y, height)
+                    for s in frame["strokes"]:
+                        if covers(s, x, y):
+                            expected = blend(expected, word(s["colour"]))
+                    at = (y * width + x) * 4
+                    got = tuple(pixels[at:at + 3])
+                    self.assertTrue(all(abs(g - e) <= 2 for g, e in zip(got, expected)),
+                                    f"stroke {stroke} at ({x}, {y}): {got}, expected {expected}")
+
+    def test_template_for_each_screen_height(self):
+        # The template's scale and place follow the screen height as the
+        # plugin derives them, and the picture is that screen's size.
+        for screen in ("1024x768", "1920x1080", "2560x1440", "3840x2160"):
+            with self.subTest(screen=screen):
+                width, height = map(int, screen.split("x"))
+                self.choose_screen(screen)
+                self.js("document.getElementById('start-template').click()")
+                template = self.js("return morvelEditor.template(arguments[0])", height)
+                self.assertEqual(self.js("return morvelEditor.saveText()"), template)
+                self.assertIn(f"    MorvelLayoutY       = {self.get('MorvelLayoutY')}", template)
+                canvas = self.js("const c = document.getElementById('canvas'); return [c.width, c.height]")
+                self.assertEqual(canvas, [width, height])
+
+    def test_keyboard_alone(self):
+        # Tab reaches the picture; the arrow keys move the panel, one change each.
+        self.choose_screen("1024x768")
+        self.js("document.getElementById('start-template').click()")
+        x = float(self.get("MorvelLayoutX"))
+        canvas = self.browser.driver.find_element(By.ID, "canvas")
+        self.js("document.getElementById('canvas').focus()")
+        ActionChains(self.browser.driver).send_keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT).perform()
+        self.assertEqual(float(self.get("MorvelLayoutX")), x + 2)
+        ActionChains(self.browser.driver).key_down(Keys.CONTROL).send_keys("z").key_up(Keys.CONTROL).perform()
+        self.assertEqual(float(self.get("MorvelLayoutX")), x + 1)
+        self.assertTrue(canvas.get_attribute("tabindex") == "0")
+        # A gauge moves to a cell from the form below the picture.
+        self.js("document.getElementById('move-gauge').value = 'Clutch';"
+                "document.getElementById('move-cell').value = '0';"
+                "document.getElementById('move-button').click()")
+        self.assertEqual((self.get("Clutch"), self.get("Position.ShiftUpLight")), ("0", "15"))
+
+    def test_zz_no_network_request(self):
+        # Runs last: everything the page did is in the browser's log by then.
+        page = self.page_url
+        asked = [url for url in self.browser.requests() if url]
+        own = [url for url in asked if not url.startswith(("chrome://", "chrome-extension://", "devtools://"))]
+        foreign = [url for url in own if url != page and not url.startswith(("data:", "blob:"))]
+        self.assertEqual(foreign, [])
+        resources = self.js("return performance.getEntriesByType('resource').map(e => e.name)")
+        self.assertEqual([r for r in resources if not r.startswith(("data:", "blob:"))], [])
+        self.assertEqual(self.browser.console_errors(), [])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
