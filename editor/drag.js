@@ -59,7 +59,7 @@ MorvelPage.Drag = class {
       this.drag.to = cell;
       this.view.redraw(() => this.overlay());
     } else {
-      const { x, y } = this.panelAt(p);
+      const { x, y } = this.panelAt(this.drag, p);
       MorvelPage.model.set("MorvelLayoutX", x);
       MorvelPage.model.set("MorvelLayoutY", y);
       this.view.redraw();
@@ -67,9 +67,9 @@ MorvelPage.Drag = class {
   }
 
   // Whole pixels, written as the plugin's file writes floats.
-  panelAt(p) {
-    const x = Math.round(this.drag.x + p.x - this.drag.start.x);
-    const y = Math.round(this.drag.y + p.y - this.drag.start.y);
+  panelAt(drag, p) {
+    const x = Math.round(drag.x + p.x - drag.start.x);
+    const y = Math.round(drag.y + p.y - drag.start.y);
     return { x: `${x}.0`, y: `${y}.0` };
   }
 
@@ -92,7 +92,7 @@ MorvelPage.Drag = class {
       this.view.changed();
       return;
     }
-    const { x, y } = this.panelAt(this.point(event));
+    const { x, y } = this.panelAt(drag, this.point(event));
     // The live moves are made again as one change, from the values the drag
     // began with, so that an undo goes back to those.
     MorvelPage.model.set("MorvelLayoutX", drag.textX);

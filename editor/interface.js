@@ -55,14 +55,17 @@ window.MorvelPage = window.MorvelPage || {};
     requestAnimationFrame(drawNow);
   }
 
+  // The face the plugin asks D3DX for, as the frame gives it (already cut to
+  // what D3DX keeps), else the setting.
   function showFont() {
-    state.font = page.fonts.choose(page.model.get("FontName"));
+    const asked = frame().font;
+    state.font = page.fonts.choose(asked && asked.face !== undefined ? asked.face : page.model.get("FontName"));
     $("font-note").textContent = state.font.note;
   }
 
   function showMessages() {
     page.messages.showMessages($("messages"), state.history.messages);
-    page.messages.showWarnings($("warnings"), page.model.warnings());
+    page.messages.showWarnings($("warnings"), page.model.warnings(screen()));
   }
 
   // Everything that follows from the model after any change.
@@ -70,7 +73,7 @@ window.MorvelPage = window.MorvelPage || {};
     showFont();
     state.form.refresh();
     state.scale.refresh();
-    page.messages.showWarnings($("warnings"), page.model.warnings());
+    page.messages.showWarnings($("warnings"), page.model.warnings(screen()));
     $("undo").disabled = !state.history.canUndo();
     $("redo").disabled = !state.history.canRedo();
     redraw();
@@ -91,7 +94,7 @@ window.MorvelPage = window.MorvelPage || {};
   async function openFile(file) {
     try {
       openText(await page.files.read(file), file.name);
-      say(`Opened ${file.name}.`);
+      say(`Opened ${file.name}: read as the plugin reads it at start-up on a screen ${screen().height} pixels high.`);
     } catch (error) {
       say(`Could not read ${file.name}: ${error.message}`);
     }

@@ -78,6 +78,11 @@ MorvelPage.cells = (() => {
   // The gauge drawn in a cell: the last of the plugin's order when several
   // share it, as that one is painted on top.
   function gaugeAt(g, cell) {
+    const drawn = MorvelPage.model.gauges();
+    if (drawn) {
+      const there = drawn.filter((gauge) => gauge.visible && gauge.cell === cell);
+      return there.length ? there[there.length - 1].name : null;
+    }
     let found = null;
     gauges.forEach((entry, i) => {
       if (g.positions[i] === cell && cell >= 0 && cell < g.limit) found = entry.gauge;

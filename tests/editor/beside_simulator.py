@@ -36,7 +36,7 @@ shot beside
 # hidden gauge, a third column and a colour of its own.
 LAYOUT = {"MorvelScale": "1.5", "MorvelLayoutX": "41.0", "MorvelLayoutY": "210.0",
           "NumberShiftUpLights": "7", "Speed": "-1", "Clutch": "17", "GaugesPerColumn": "7",
-          "SpeedGauge": "0xFFE0A010", "Background": "0x66102030"}
+          "SpeedGauge": "0xFFE0A010", "Color.Background": "0x66102030"}
 TOLERANCE = 2  # one rounding of an alpha blend, either way
 
 

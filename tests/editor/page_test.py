@@ -73,6 +73,13 @@ class EditorPage(unittest.TestCase):
         name = os.path.basename(path)
         self.browser.wait_for(f"return document.getElementById('file-name').textContent === {name!r}")
 
+    def type_into(self, field_id, text):
+        """Selects the field's text and types over it, then Enter."""
+        field = self.browser.driver.find_element(By.ID, field_id)
+        field.click()
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(text, Keys.ENTER)
+
     def viewport_point(self, x, y):
         """A point of the screen picture in the browser window's coordinates,
         after the picture is scrolled so that the point is in view."""
@@ -138,17 +145,13 @@ class EditorPage(unittest.TestCase):
         self.assertEqual((float(self.get("MorvelLayoutX")), float(self.get("MorvelLayoutY"))), (x + 50, y - 40))
 
         # A refused value shows the plugin's refusal and changes nothing.
-        field = self.browser.driver.find_element(By.ID, "setting-GaugeLength")
-        field.clear()
-        field.send_keys("long", Keys.ENTER)
+        self.type_into("setting-GaugeLength", "long")
         refusal = self.js("return document.querySelector('#setting-GaugeLength-about .refusal').textContent")
         self.assertTrue(refusal, "no refusal shown")
         self.assertEqual(self.get("GaugeLength"), "100.0")
 
         # Change a colour with the keyboard, then undo it.
-        field = self.browser.driver.find_element(By.ID, "setting-SpeedGauge")
-        field.clear()
-        field.send_keys("0x80ABCDEF", Keys.ENTER)
+        self.type_into("setting-SpeedGauge", "0x80ABCDEF")
         self.assertEqual(self.get("SpeedGauge"), "0x80ABCDEF")
         self.assertEqual(self.js("return document.querySelector('#setting-SpeedGauge ~ input[type=color]').value"),
                          "#abcdef")
