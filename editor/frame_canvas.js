@@ -32,16 +32,23 @@ MorvelPage.frameCanvas = (() => {
     context.fillRect(0, 0, width, height);
   }
 
+  // The device places a corner on a grid of 1/256 pixel before it decides
+  // which pixels a bar covers: 206.00002 is 206 to it.
+  const kSubpixels = 256;
+  const onGrid = (v) => Math.round(Math.fround(v) * kSubpixels) / kSubpixels;
+
   function drawStroke(context, stroke) {
     const colour = word(stroke.colour);
     if ((colour >>> 24) === 0) return;
     const [x0, y] = stroke.from;
     const x1 = stroke.to[0];
-    const half = stroke.width / 2;
+    const half = Math.fround(stroke.width * 0.5);
     // A pixel is covered when its centre (its top-left corner in the
-    // device's coordinates) is inside: from the edge rounded up.
-    const left = Math.ceil(Math.min(x0, x1)), right = Math.ceil(Math.max(x0, x1));
-    const top = Math.ceil(y - half), bottom = Math.ceil(y + half);
+    // device's coordinates) is inside, the top and left edges included:
+    // from each edge rounded up.
+    const edge = (v) => Math.ceil(onGrid(v));
+    const left = edge(Math.min(x0, x1)), right = edge(Math.max(x0, x1));
+    const top = edge(Math.fround(y - half)), bottom = edge(Math.fround(y + half));
     if (right <= left || bottom <= top) return;
     context.fillStyle = css(colour);
     context.fillRect(left, top, right - left, bottom - top);

@@ -89,6 +89,19 @@ window.MorvelPage = window.MorvelPage || {};
     showMessages();
     $("file-name").textContent = name || "the default file";
     changed();
+    showPanel();
+  }
+
+  // Scrolls the picture so that the panel is in view.
+  function showPanel() {
+    const box = page.cells.panelBox(page.cells.grid());
+    const view = $("view");
+    const canvas = $("canvas");
+    canvas.width = screen().width;
+    canvas.height = screen().height;
+    const ratio = canvas.getBoundingClientRect().height / canvas.height || 1;
+    view.scrollTop = Math.max(0, box.top * ratio - 40);
+    view.scrollLeft = Math.max(0, box.left * ratio - 40);
   }
 
   async function openFile(file) {

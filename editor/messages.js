@@ -32,6 +32,7 @@ MorvelPage.messages = (() => {
     list.replaceChildren(...entries.map(item));
     if (!entries.length) {
       const li = document.createElement("li");
+      li.className = "none";
       li.textContent = none;
       list.append(li);
     }
