@@ -1,6 +1,6 @@
 // Dragging on the picture: a gauge onto another cell (the two swap, as the
 // plugin's moveGauge does), or the whole panel (MorvelLayoutX and
-// MorvelLayoutY). The panel follows the pointer live; one drag is one change
+// MorvelLayoutY). The panel follows the pointer live; one drag is one step
 // for undo. With the picture focused, the arrow keys move the panel.
 "use strict";
 window.MorvelPage = window.MorvelPage || {};
@@ -14,7 +14,7 @@ MorvelPage.Drag = class {
     canvas.addEventListener("pointerdown", (event) => this.down(event));
     canvas.addEventListener("pointermove", (event) => this.move(event));
     canvas.addEventListener("pointerup", (event) => this.up(event));
-    canvas.addEventListener("pointercancel", () => this.cancel());
+    canvas.addEventListener("pointercancel", (event) => this.up(event));
     canvas.addEventListener("keydown", (event) => this.key(event));
   }
 
@@ -30,18 +30,18 @@ MorvelPage.Drag = class {
   down(event) {
     if (event.button !== 0) return;
     const cells = MorvelPage.cells;
-    const grid = cells.grid();
     const p = this.point(event);
-    const cell = cells.cellAt(grid, p);
-    const gauge = cell >= 0 ? cells.gaugeAt(grid, cell) : null;
+    const under = cells.cellAt(p);
+    const gauge = under ? cells.gaugeAt(under.cell) : null;
     if (gauge && !event.shiftKey) {
-      this.drag = { kind: "gauge", gauge, from: cell, to: cell, grid };
-    } else if (cells.inside(cells.panelBox(grid), p) || event.shiftKey) {
+      this.drag = { kind: "gauge", gauge, from: under, to: under };
+    } else if (event.shiftKey || cells.inside(cells.panelBox(), p)) {
       this.drag = {
-        kind: "panel", start: p,
+        kind: "panel", start: p, moved: false,
         x: MorvelPage.model.number("MorvelLayoutX"), y: MorvelPage.model.number("MorvelLayoutY"),
         textX: MorvelPage.model.get("MorvelLayoutX"), textY: MorvelPage.model.get("MorvelLayoutY"),
       };
+      this.history.begin();
     } else {
       return;
     }
@@ -55,15 +55,16 @@ MorvelPage.Drag = class {
     if (!this.drag) return;
     const p = this.point(event);
     if (this.drag.kind === "gauge") {
-      const cell = MorvelPage.cells.cellAt(this.drag.grid, p);
-      this.drag.to = cell;
+      this.drag.to = MorvelPage.cells.cellAt(p);
       this.view.redraw(() => this.overlay());
-    } else {
-      const { x, y } = this.panelAt(this.drag, p);
-      MorvelPage.model.set("MorvelLayoutX", x);
-      MorvelPage.model.set("MorvelLayoutY", y);
-      this.view.redraw();
+      return;
     }
+    const { x, y } = this.panelAt(this.drag, p);
+    if (x === MorvelPage.model.get("MorvelLayoutX") && y === MorvelPage.model.get("MorvelLayoutY")) return;
+    MorvelPage.model.set("MorvelLayoutX", x);
+    MorvelPage.model.set("MorvelLayoutY", y);
+    this.drag.moved = true;
+    this.view.redraw();
   }
 
   // Whole pixels, written as the plugin's file writes floats.
@@ -74,10 +75,9 @@ MorvelPage.Drag = class {
   }
 
   overlay() {
-    const { grid, from, to } = this.drag;
-    const cells = MorvelPage.cells;
-    MorvelPage.frameCanvas.outline(this.canvas, cells.cellBox(grid, from), "#ffd54a");
-    if (to >= 0 && to !== from) MorvelPage.frameCanvas.outline(this.canvas, cells.cellBox(grid, to), "#7cf29a");
+    const { from, to } = this.drag;
+    MorvelPage.frameCanvas.outline(this.canvas, from.box, "#ffd54a");
+    if (to && to.cell !== from.cell) MorvelPage.frameCanvas.outline(this.canvas, to.box, "#7cf29a");
   }
 
   up(event) {
@@ -86,31 +86,16 @@ MorvelPage.Drag = class {
     this.drag = null;
     this.canvas.classList.remove("dragging");
     if (drag.kind === "gauge") {
-      if (drag.to >= 0 && drag.to !== drag.from) {
-        this.history.apply({ kind: "move", name: drag.gauge, cell: drag.to });
+      const to = event.type === "pointerup" ? drag.to : null;
+      if (to && to.cell !== drag.from.cell) {
+        this.history.apply({ kind: "move", name: drag.gauge, cell: to.cell });
       }
       this.view.changed();
       return;
     }
-    const { x, y } = this.panelAt(drag, this.point(event));
-    // The live moves are made again as one change, from the values the drag
-    // began with, so that an undo goes back to those.
-    MorvelPage.model.set("MorvelLayoutX", drag.textX);
-    MorvelPage.model.set("MorvelLayoutY", drag.textY);
-    if (x !== drag.textX || y !== drag.textY) {
-      this.history.apply({ kind: "group", changes: [
-        { kind: "set", name: "MorvelLayoutX", text: x }, { kind: "set", name: "MorvelLayoutY", text: y }] });
-    }
-    this.view.changed();
-  }
-
-  cancel() {
-    if (this.drag && this.drag.kind === "panel") {
-      MorvelPage.model.set("MorvelLayoutX", this.drag.textX);
-      MorvelPage.model.set("MorvelLayoutY", this.drag.textY);
-    }
-    this.drag = null;
-    this.canvas.classList.remove("dragging");
+    const x = MorvelPage.model.get("MorvelLayoutX"), y = MorvelPage.model.get("MorvelLayoutY");
+    this.history.end(drag.moved ? { kind: "group", changes: [
+      { kind: "set", name: "MorvelLayoutX", text: x }, { kind: "set", name: "MorvelLayoutY", text: y }] } : null);
     this.view.changed();
   }
 
@@ -120,8 +105,9 @@ MorvelPage.Drag = class {
     event.preventDefault();
     const by = event.shiftKey ? 10 : 1;
     const changes = [];
-    if (steps[0]) changes.push({ kind: "set", name: "MorvelLayoutX", text: `${Math.round(MorvelPage.model.number("MorvelLayoutX") + steps[0] * by)}.0` });
-    if (steps[1]) changes.push({ kind: "set", name: "MorvelLayoutY", text: `${Math.round(MorvelPage.model.number("MorvelLayoutY") + steps[1] * by)}.0` });
+    const moved = (name, step) => `${Math.round(MorvelPage.model.number(name) + step * by)}.0`;
+    if (steps[0]) changes.push({ kind: "set", name: "MorvelLayoutX", text: moved("MorvelLayoutX", steps[0]) });
+    if (steps[1]) changes.push({ kind: "set", name: "MorvelLayoutY", text: moved("MorvelLayoutY", steps[1]) });
     this.history.apply({ kind: "group", changes });
     this.view.changed();
   }

@@ -81,7 +81,8 @@ window.MorvelPage = window.MorvelPage || {};
 
   function say(text) { $("status").textContent = text; }
 
-  // Opens a settings file's text (also the way in for tests and scripts).
+  // Opens a settings file's text, or with null the file the plugin writes
+  // when it finds none (also the way in for tests and scripts).
   function openText(text, name) {
     state.fileName = name || "MorvelPlugin.cfg";
     state.history.open(text, screen().height);
@@ -115,7 +116,7 @@ window.MorvelPage = window.MorvelPage || {};
 
   function startFromTemplate() {
     const { height } = screen();
-    openText(page.model.template(height), null);
+    openText(null, null);
     say(`Started from the default file the plugin writes for a screen ${height} pixels high.`);
   }
 

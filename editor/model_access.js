@@ -1,53 +1,27 @@
-// The page's one way to the plugin's code: window.morvelEditor, which the
-// model (the plugin's C++ compiled to WebAssembly) provides. Everything the
-// page shows and saves comes through here.
+// The page's one way to the plugin's code: window.morvelEditor, the model's
+// bindings (editor/model.js) over the plugin's C++ compiled to WebAssembly
+// (MorvelModel). Everything the page shows and saves comes through here.
 "use strict";
 window.MorvelPage = window.MorvelPage || {};
 
 MorvelPage.model = (() => {
-  // The model may still be compiling its WebAssembly when the page's own
-  // code starts; it is ready once window.morvelEditor exists and, if it
-  // offers one, its ready promise has settled.
+  // The WebAssembly is compiled when the page opens; the model is ready once
+  // it has been handed to the bindings.
   async function ready() {
-    while (!window.morvelEditor) {
-      await new Promise((resolve) => setTimeout(resolve, 10));
+    if (!window.morvelEditor) {
+      window.morvelEditor = createMorvelEditorModel(await MorvelModel());
     }
-    const editor = window.morvelEditor;
-    if (editor.ready && typeof editor.ready.then === "function") await editor.ready;
-    return editor;
+    return window.morvelEditor;
   }
 
   const api = () => window.morvelEditor;
 
   // The settings in the order of the default file, each with its section,
-  // kind, range, unit and the template's comment.
+  // kind, range, unit, default and the template's comment.
   function settings() {
-    const given = typeof api().settings === "function" ? api().settings() : api().settings;
-    // Either one list, or the sections each with its list.
-    const list = given.flatMap((entry) => (entry.settings
-      ? entry.settings.map((s) => ({ section: entry.section, ...s })) : [entry]));
-    return list.map((s) => ({
-      name: s.name,
-      key: s.key || s.name.split(".").pop(),
-      section: s.section,
-      kind: s.kind,
-      range: s.range,
-      unit: s.unit || "",
-      help: s.help || s.comment || "",
-      default: s.default,
-    }));
+    return api().settings().flatMap((section) =>
+      section.settings.map((s) => ({ ...s, section: section.section })));
   }
-
-  // The preview's warnings for the file on a screen of this size.
-  function warnings(screen) {
-    const editor = api();
-    if (typeof editor.warnings === "function") return editor.warnings(screen.width, screen.height);
-    return editor.warnings || [];
-  }
-
-  // The gauges in the order the plugin draws them, each with its cell and
-  // whether it is shown; null where the model does not say.
-  const gauges = () => (typeof api().gauges === "function" ? api().gauges() : null);
 
   // A setting as a number. A line with nothing after its '=' leaves the
   // setting at its default, and the writer writes nothing for it.
@@ -62,15 +36,24 @@ MorvelPage.model = (() => {
   return {
     ready,
     settings,
-    warnings,
-    gauges,
+    number,
     load: (text, screenHeight) => api().load(text, screenHeight),
+    loadTemplate: (screenHeight) => api().loadTemplate(screenHeight),
     get: (name) => api().get(name),
     set: (name, text) => api().set(name, text),
     moveGauge: (name, cell) => api().moveGauge(name, cell),
+    stepScale: (up, stepIndex) => api().stepScale(up, stepIndex),
+    scaleSteps: () => api().scaleSteps(),
+    gauges: () => api().gauges(),
+    cellAt: (x, y) => api().cellAt(x, y),
     frame: (values) => (values ? api().frame(values) : api().frame()),
+    warnings: (screen) => api().warnings(screen.width),
     saveText: () => api().saveText(),
-    template: (screenHeight) => api().template(screenHeight),
-    number,
+    beginStep: () => api().beginStep(),
+    endStep: () => api().endStep(),
+    undo: () => api().undo(),
+    redo: () => api().redo(),
+    canUndo: () => api().canUndo(),
+    canRedo: () => api().canRedo(),
   };
 })();
