@@ -65,6 +65,22 @@ add_test(NAME check.include_floors
 add_test(NAME check.include_floors_cases
   COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/include_floors_test.py)
 
+# The settings editor's model: the portable core over the editor's platform
+# layer (src/platform/web) with the model itself (src/editor). Built here
+# natively, for the layout preview's warnings and to check the WebAssembly
+# build against, and with Emscripten in build/editor for the page.
+file(GLOB MORVEL_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
+file(GLOB MORVEL_EDITOR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/editor/*.cpp)
+add_library(morvel_editor STATIC ${MORVEL_PORTABLE_SOURCES} ${MORVEL_WEB_PLATFORM_SOURCES} ${MORVEL_EDITOR_SOURCES})
+target_include_directories(morvel_editor PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(morvel_editor PRIVATE ${MORVEL_WARNINGS})
+add_executable(preview_warnings ${CMAKE_SOURCE_DIR}/tools/preview/preview_warnings.cpp)
+target_compile_options(preview_warnings PRIVATE ${MORVEL_WARNINGS})
+target_link_libraries(preview_warnings PRIVATE morvel_editor)
+add_executable(editor_model_dump ${CMAKE_SOURCE_DIR}/tests/editor/model_dump.cpp)
+target_compile_options(editor_model_dump PRIVATE ${MORVEL_WARNINGS})
+target_link_libraries(editor_model_dump PRIVATE morvel_editor)
+
 include(ExternalProject)
 
 option(MORVEL_WITH_M32 "Build and run the decoder as 32-bit code (gcc -m32)" ON)
@@ -174,5 +190,48 @@ if(MORVEL_WITH_FUZZ)
     endforeach()
   else()
     message(WARNING "clang not found: fuzz targets are not built")
+  endif()
+endif()
+
+option(MORVEL_WITH_EDITOR "Build the settings editor's model with Emscripten and check it against the native build" ON)
+if(MORVEL_WITH_EDITOR)
+  find_program(MORVEL_EMCC emcc)
+  find_program(MORVEL_NODE NAMES node nodejs)
+  find_file(MORVEL_EMSCRIPTEN_TOOLCHAIN Emscripten.cmake
+    PATHS /usr/share/emscripten/cmake/Modules/Platform /usr/lib/emscripten/cmake/Modules/Platform NO_DEFAULT_PATH)
+  if(MORVEL_EMCC AND MORVEL_NODE AND MORVEL_EMSCRIPTEN_TOOLCHAIN)
+    # Emscripten's optimiser runs on node and needs Debian's acorn, which a
+    # node that is not Debian's own finds only through NODE_PATH.
+    set(MORVEL_NODE_PATH "/usr/share/nodejs")
+    if(DEFINED ENV{NODE_PATH} AND NOT "$ENV{NODE_PATH}" STREQUAL "")
+      set(MORVEL_NODE_PATH "${MORVEL_NODE_PATH}:$ENV{NODE_PATH}")
+    endif()
+    set(MORVEL_WITH_NODE_PATH ${CMAKE_COMMAND} -E env NODE_PATH=${MORVEL_NODE_PATH})
+    set(MORVEL_EDITOR_DIR ${CMAKE_BINARY_DIR}/editor)
+    ExternalProject_Add(editor
+      SOURCE_DIR ${CMAKE_SOURCE_DIR}
+      BINARY_DIR ${MORVEL_EDITOR_DIR}
+      CONFIGURE_COMMAND ${MORVEL_WITH_NODE_PATH} ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${MORVEL_EDITOR_DIR}
+                        -DMORVEL_BUILD=web -DCMAKE_TOOLCHAIN_FILE=${MORVEL_EMSCRIPTEN_TOOLCHAIN}
+                        -DCMAKE_BUILD_TYPE=Release
+      BUILD_COMMAND ${MORVEL_WITH_NODE_PATH} ${CMAKE_COMMAND} --build ${MORVEL_EDITOR_DIR}
+      BUILD_ALWAYS ON
+      INSTALL_COMMAND "")
+
+    # The WebAssembly model against the native one on the same inputs: the
+    # golden files, a table of damaged files, the settings reader's fuzz
+    # seeds and whatever corpus a fuzz run left in this build.
+    add_test(NAME editor.model_agreement
+      COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/editor/model_agreement.py
+              $<TARGET_FILE:editor_model_dump> ${MORVEL_NODE} ${MORVEL_EDITOR_DIR}/morvel_model.js
+              ${CMAKE_SOURCE_DIR}/tests/data/config ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/config_roundtrip
+              ${CMAKE_BINARY_DIR}/fuzz-corpus/config_roundtrip)
+    add_test(NAME editor.model_smoke
+      COMMAND ${MORVEL_NODE} ${CMAKE_SOURCE_DIR}/tests/editor/model_smoke.js ${MORVEL_EDITOR_DIR}/morvel_model.js)
+    # Not a timed test: loads and frames in node, with the file's size.
+    add_test(NAME bench.editor_model
+      COMMAND ${MORVEL_NODE} ${CMAKE_SOURCE_DIR}/tests/bench/editor_model.js ${MORVEL_EDITOR_DIR}/morvel_model.js --quick)
+  else()
+    message(WARNING "emscripten or node not found: the settings editor's model is not built")
   endif()
 endif()

@@ -4,7 +4,7 @@
 # 1024x768 view (a Tarnwick.ini beside CFG sets another screen size), so that
 # a layout can be designed without the game. Every message the plugin shows
 # about the file is printed with the line it comes from, and warnings follow
-# for what the plugin passes over in silence (tools/preview/diagnose.py).
+# for what the plugin passes over in silence (tools/preview/preview_warnings.cpp).
 set -euo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: scripts/preview.sh CFG OUT.png" >&2
@@ -22,7 +22,12 @@ sim_game_folder "$game"
 ini="$(dirname "$config")/Tarnwick.ini"
 if [ -f "$ini" ]; then cp "$ini" "$game/"; fi
 sim_run "$game" --preview "$config" preview.png --trace trace.jsonl >/dev/null
-python3 "$root/tools/preview/diagnose.py" "$config" "$game/trace.jsonl" "$game/Tarnwick.ini"
+# The messages and warnings come from the plugin's own code, built natively.
+if ! built=$(cmake --build "$sim_build" --target preview_warnings 2>&1); then
+  echo "$built" >&2
+  exit 1
+fi
+"$sim_build/preview_warnings" "$config" "$game/Tarnwick.ini"
 [ -f "$game/preview.png" ] || { echo "preview: the simulator drew nothing" >&2; exit 1; }
 mkdir -p "$(dirname "$out")"
 cp "$game/preview.png" "$out"

@@ -9,12 +9,13 @@ native=(cmake make g++ clang libclang-rt-14-dev googletest libgtest-dev libgmock
 windows=(g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386)
 fonts=(fonts-liberation)  # metric-compatible with the game's Arial, Times New Roman and Courier New
 native+=(g++-multilib libbenchmark-dev:i386 libzydis-dev:i386)  # the decoder as 32-bit code: its benchmark, its check against Zydis
+editor=(emscripten nodejs node-acorn)  # the settings editor's model in WebAssembly; node runs its optimiser and its tests
 # The settings editor's page: its embedded fonts cut to Latin-1 and
 # compressed (fontTools, Brotli), and the browser its tests run it in.
 editor_page=(python3-fonttools python3-brotli chromium chromium-driver python3-selenium)
 
 missing=()
-for package in "${native[@]}" "${windows[@]}" "${fonts[@]}" "${editor_page[@]}"; do
+for package in "${native[@]}" "${windows[@]}" "${fonts[@]}" "${editor[@]}" "${editor_page[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
     missing+=("$package")
   fi

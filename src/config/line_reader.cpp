@@ -262,6 +262,7 @@ bool KeepWhole(ParamEntry& row, const LineInput& input, const char* text, const 
 int32_t ReadLines(LineInput& input, ParamEntry* table) {
     ParamEntry* rows = lineStore.rows;
     for (int32_t k = 0;; ++k) {
+        readerState.line = k + 1;
         LineRead read = ReadLine(input);
         if (read == LineRead::kError) {
             ShowReadFailure("Error occured at fgets function.");
@@ -321,6 +322,7 @@ int32_t ReadConfigLines(FILE* file, ParamEntry* table) {
     LineInput input = OpenLineInput(file);
     int32_t result = ReadLines(input, table);
     CloseLineInput(input);
+    readerState.line = 0;
     if (Failed(result)) return result;
 
     // The stream's state.

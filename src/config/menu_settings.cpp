@@ -90,3 +90,21 @@ int32_t AddMissingMenuSettings(LineStore& store, const ParamEntry* table) {
     }
     return 0;
 }
+
+int32_t AddSettingLine(LineStore& store, const ParamEntry* table, const void* setting) {
+    if (store.rows == nullptr || store.capacity == 0 || table == nullptr || IsBound(store, setting)) return 0;
+    const ParamEntry* row = TableRow(table, setting);
+    if (row == nullptr) return 0;
+    // Room for the line and its header.
+    auto* rows = static_cast<ParamEntry*>(std::realloc(store.rows, (static_cast<size_t>(store.capacity) + 2) * sizeof(ParamEntry)));
+    if (rows == nullptr) return E_FAIL;
+    store.rows = rows;
+    int32_t at = AfterSection(store, row->section);
+    if (at < 0) {
+        const ParamEntry* header = TableHeader(table, row->section);
+        at = EndOf(store);
+        if (header != nullptr) InsertRow(store, at++, *header);
+    }
+    InsertRow(store, at, *row);
+    return 0;
+}

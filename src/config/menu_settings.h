@@ -14,3 +14,9 @@
 // the store already holds them all. Returns 0, or E_FAIL when memory runs
 // out (the store then holds the same rows).
 int32_t AddMissingMenuSettings(LineStore& store, const ParamEntry* table);
+
+// Adds the setting's table row to the store as AddMissingMenuSettings adds a
+// menu setting's, when no row of the store is bound to it: the settings
+// editor gives a line to each setting the player changed that the file has
+// none for. Returns 0, or E_FAIL when memory runs out.
+int32_t AddSettingLine(LineStore& store, const ParamEntry* table, const void* setting);

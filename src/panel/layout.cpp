@@ -248,3 +248,18 @@ void ReleasePanel() {
     panel.batched = {};
     panel.deviceLost = false;
 }
+
+// The place LayOutSlot gives a gauge at the cell (a test holds the two
+// together).
+Point2 CellOrigin(int32_t cell) {
+    const float s = settings.MorvelScale;
+    const float W = settings.GaugeWidth;
+    const int32_t perColumn = settings.GaugesPerColumn < 1 ? 1 : settings.GaugesPerColumn;
+    const float left0 = settings.MarginLeft * s + settings.MorvelLayoutX;
+    const float top0 = settings.MarginTop * s + settings.MorvelLayoutY;
+    const float cellRow = static_cast<float>(cell % perColumn);
+    const float cellColumn = static_cast<float>(std::floor(static_cast<double>(cell) / perColumn));
+    const float y = top0 + (cellRow * (W + settings.GaugeSkip) + W / 2) * s;
+    const float x = left0 + cellColumn * (settings.DigitWidth + settings.GaugeLength + settings.InterveningSpace) * s;
+    return {x, y};
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "panel/rounding.h"
+#include "platform/graphics.h"
 
 // The hook chain calls this once the host's device exists, with the device;
 // it is called again for every further device the host creates.
@@ -17,3 +18,7 @@ int32_t BuildPanel();
 // and the batched drawing's sprite and saved state. The host's device is
 // borrowed and stays as it is.
 void ReleasePanel();
+
+// Where a gauge at the cell stands, as the layout places it: the middle of
+// its left end. The settings editor finds the cell under the pointer by it.
+Point2 CellOrigin(int32_t cell);

@@ -261,6 +261,20 @@ void Plugin::ActOnStartStageItem(bool left, bool right, bool select) {
     }
 }
 
+bool StepScale(bool smaller, float step) {
+    if (smaller) {
+        // A scale of 0 or less would collapse the panel to nothing: such a
+        // step is not taken.
+        const float less = settings.MorvelScale - kScaleUnit * step;
+        if (settings.MorvelScale < kSmallestScale || !(less > 0.0f)) return false;
+        settings.MorvelScale = less;
+        return true;
+    }
+    if (settings.MorvelScale > kLargestScale) return false;
+    settings.MorvelScale += kScaleUnit * step;
+    return true;
+}
+
 void Plugin::StartStage() {
     if (!StageName(mapId) || !CarName(carSlot)) return;
     int32_t stageWeather = weather >= 0 && weather < kWeatherCount ? weather : kInitialWeather;
@@ -285,16 +299,7 @@ void Plugin::ActOnSettingsItem(bool left, bool right, bool select) {
         case kScaleItem:
             if (!sideways) {
                 cursor = 0;
-            } else if (left) {
-                // A scale of 0 or less would collapse the panel to nothing:
-                // such a step is not taken.
-                const float smaller = settings.MorvelScale - kScaleUnit * step;
-                if (!(settings.MorvelScale < kSmallestScale) && smaller > 0.0f) {
-                    settings.MorvelScale = smaller;
-                    BuildPanel();
-                }
-            } else if (!(settings.MorvelScale > kLargestScale)) {
-                settings.MorvelScale += kScaleUnit * step;
+            } else if (StepScale(left, step)) {
                 BuildPanel();
             }
             break;

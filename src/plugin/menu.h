@@ -16,6 +16,10 @@ constexpr uint32_t kConfirmationMilliseconds = 2100;
 // times 0.001, for the scale.
 extern const float stepSizes[kStepCount];
 
+// One sideways press on "Scale", smaller or larger by the step's thousandth:
+// true when the scale changed, and the caller lays the panel out again.
+bool StepScale(bool smaller, float step);
+
 struct MenuState {
     uint32_t itemCount;  // items on the face drawn last; bounds the cursor
     int32_t stepIndex;   // into stepSizes

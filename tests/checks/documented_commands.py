@@ -61,6 +61,7 @@ COMMANDS = {
     "build/fuzz/startup_roundtrip -fork=8 -max_len=1100 -max_total_time=3300 "
     "-artifact_prefix=$PWD/build/fuzz-corpus/startup_roundtrip/ $PWD/build/fuzz-corpus/startup_roundtrip "
     "$PWD/tests/fuzz/seeds/startup_roundtrip": ("bounded", 3),
+    "build/preview_warnings CFG [Tarnwick.ini]": ("run", 30),
     "build/bench_frame": ("bounded", 3),
     "build/bench_config_load": ("bounded", 3),
     "build/m32/bench_decoder": ("bounded", 3),

@@ -36,6 +36,9 @@ FLOORS = [
     Floor(7, "hook chain", ["hook/chain.*", "hook/end_scene*"],
           ["host memory map", "gauge records", "telemetry", "panel"]),
     Floor(8, "plugin", ["plugin/*"], []),
+    # The settings editor's model: the plugin's start-up, menu and save run
+    # for one file on the editor's platform.
+    Floor(9, "editor", ["editor/*"], []),
 ]
 
 # The one folder that may see the operating system's own headers.

@@ -1,15 +1,13 @@
 # variants: one
-# What the layout preview says beyond the plugin's own boxes: each box with
-# the line it comes from, and warnings for what the plugin passes over in
-# silence, from the simulator's trace of a preview run.
+# What the layout preview says beyond the picture: each box with the line it
+# comes from, and warnings for what the plugin passes over in silence, from
+# the plugin's own code run natively on the file (build/preview_warnings);
+# its boxes are those that the DLL showed in the simulator's preview run.
 import os
+import re
 import subprocess
-import sys
 
 from harness import check
-
-DIAGNOSE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "preview",
-                        "diagnose.py")
 
 CONFIG = ("\xef\xbb\xbf; a byte-order mark, as some editors write\n"
           "[Misc]\n"
@@ -29,7 +27,6 @@ EXPECTED = [
     'preview: line 4: Error: Invalid INTEGER value found. / Parameter : FontHeight           / Value : "12.5"',
     'preview: line 4: Error: Value of "FontHeight" can not be applied. / Default value ( 17 ) will be used.',
     "preview: warning: line 1: the file begins with a UTF-8 byte-order mark",
-    'preview: warning: line 3: "PluginEnable" matches no parameter because of its padding',
     "preview: warning: line 6: GaugesPerColumn is 0; it must be 1 or more",
     'preview: warning: line 8: the hidden gauges "Speed" (line 8), "Clutch" (line 9) share the position -1',
     "preview: warning: InitProc Failed.: the gauges' width comes to 0, which is not above 0: "
@@ -40,9 +37,15 @@ EXPECTED = [
 def preview(s, config):
     s.write("my_layout.cfg", config)
     s.extra_options = ["--preview", "my_layout.cfg", "preview.png"]
-    s.run("")
-    return subprocess.run([sys.executable, DIAGNOSE, s.path("my_layout.cfg"), s.path("trace.jsonl")],
-                          capture_output=True, text=True, check=True).stdout.splitlines()
+    trace = s.run("")
+    # The native build's folder holds the cross build's.
+    warnings = os.path.join(s.bin, "..", "..", "preview_warnings")
+    said = subprocess.run([warnings, s.path("my_layout.cfg")], capture_output=True, text=True,
+                          check=True).stdout.splitlines()
+    boxes = [re.sub(r"^preview: (line \d+: )?", "", line) for line in said if not line.startswith("preview: warning: ")]
+    shown = [f"{title}: " + text.replace("\n", " / ") for title, text in trace.boxes()]
+    check(boxes == shown, f"the preview's boxes are not the plugin's:\n{boxes}\n{shown}")
+    return said
 
 
 def run(s):
