@@ -28,22 +28,26 @@ set(MORVEL_EDITOR_FONTS
   "Morvel Liberation Serif=${MORVEL_LIBERATION}/LiberationSerif-Bold.ttf"
   "Morvel Liberation Mono=${MORVEL_LIBERATION}/LiberationMono-Bold.ttf")
 set(font_arguments)
-set(font_files)
 foreach(font ${MORVEL_EDITOR_FONTS})
   list(APPEND font_arguments --font "${font}")
-  string(REGEX REPLACE "^[^=]*=" "" file "${font}")
-  list(APPEND font_files ${file})
 endforeach()
 
-add_custom_command(OUTPUT ${MORVEL_EDITOR_PAGE}
+# Made afresh on every build (about a second), as the model's file comes
+# from an external project whose outputs this build does not track.
+add_custom_target(editor_page ALL
   COMMAND ${MORVEL_SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tools/editor/bundle_page.py
           --template ${CMAKE_SOURCE_DIR}/editor/page.html --styles ${CMAKE_SOURCE_DIR}/editor/page.css
           ${font_arguments} --version ${PROJECT_VERSION} --out ${MORVEL_EDITOR_PAGE} ${MORVEL_EDITOR_SCRIPTS}
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/editor/bundle_page.py ${CMAKE_SOURCE_DIR}/editor/page.html
-          ${CMAKE_SOURCE_DIR}/editor/page.css ${MORVEL_EDITOR_SCRIPTS} ${font_files} ${MORVEL_EDITOR_MODEL_TARGET}
+  BYPRODUCTS ${MORVEL_EDITOR_PAGE}
   COMMENT "Putting the settings editor together: MorvelPlugin-Editor.html"
   VERBATIM)
-add_custom_target(editor_page ALL DEPENDS ${MORVEL_EDITOR_PAGE})
+add_dependencies(editor_page ${MORVEL_EDITOR_MODEL_TARGET})
+
+# The plugin's own save of a file after given changes, natively: the bytes
+# the page's download must be.
+add_executable(editor_native_save ${CMAKE_SOURCE_DIR}/tests/editor/native_save.cpp)
+target_compile_options(editor_native_save PRIVATE ${MORVEL_WARNINGS})
+target_link_libraries(editor_native_save PRIVATE morvel_editor)
 
 # The page in headless Chromium, from file://: a player's editing, the
 # strokes' pixels, the templates, the keyboard, and no network request.

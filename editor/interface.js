@@ -95,7 +95,8 @@ window.MorvelPage = window.MorvelPage || {};
 
   // Scrolls the picture so that the panel is in view.
   function showPanel() {
-    const box = page.cells.panelBox(page.cells.grid());
+    const box = page.cells.panelBox();
+    if (!box) return;
     const view = $("view");
     const canvas = $("canvas");
     canvas.width = screen().width;
@@ -184,9 +185,9 @@ window.MorvelPage = window.MorvelPage || {};
     state.history.onChange(() => changed());
     new page.Drag($("canvas"), state.history, { redraw, changed });
     page.samples.build($("sample-sliders"), () => redraw());
-    for (const { gauge } of page.cells.gauges) {
+    for (const { name } of page.model.gauges()) {
       const option = document.createElement("option");
-      option.value = option.textContent = gauge;
+      option.value = option.textContent = name;
       $("move-gauge").append(option);
     }
     wire();

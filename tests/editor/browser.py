@@ -43,7 +43,15 @@ class Browser:
 
     def open(self, path):
         self.driver.get("file://" + os.path.abspath(path))
-        self.wait_for("return document.body && document.body.dataset.ready === 'true'", seconds=30)
+        try:
+            self.wait_for("return document.body && (document.body.dataset.ready === 'true' ||"
+                          " document.getElementById('status').textContent.startsWith('The editor could not'))",
+                          seconds=30)
+            if self.run("return document.body.dataset.ready") != "true":
+                raise RuntimeError("not ready")
+        except Exception as timeout:
+            status = self.run("const s = document.getElementById('status'); return s ? s.textContent : ''")
+            raise RuntimeError(f"the page did not start: {status!r} {self.console_errors()}") from timeout
 
     def run(self, script, *args):
         return self.driver.execute_script(script, *args)

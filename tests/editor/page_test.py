@@ -107,10 +107,12 @@ class EditorPage(unittest.TestCase):
         actions.perform()
         self.browser.wait_for("return !document.getElementById('canvas').classList.contains('dragging')")
 
-    def cell_centre(self, cell):
+    def gauge_centre(self, gauge):
+        """The middle of a gauge's name on the picture: a point of its cell."""
         return self.js("""
-            const cells = MorvelPage.cells, grid = cells.grid(), box = cells.cellBox(grid, arguments[0]);
-            return [(box.left + box.right) / 2, (box.top + box.bottom) / 2];""", cell)
+            const label = morvelEditor.gauges().find(g => g.name === arguments[0]).label;
+            const box = morvelEditor.frame().texts.find(t => t.text === label).box;
+            return [(box[0] + box[2]) / 2, (box[1] + box[3]) / 2];""", gauge)
 
     def frame(self):
         return self.js("return morvelEditor.frame()")
@@ -136,7 +138,7 @@ class EditorPage(unittest.TestCase):
 
         # Drag Speed (cell 9) onto LockSlip's cell (2): the two swap.
         self.assertEqual((self.get("Speed"), self.get("LockSlip")), ("9", "2"))
-        self.pointer_drag(self.cell_centre(9), self.cell_centre(2))
+        self.pointer_drag(self.gauge_centre("Speed"), self.gauge_centre("LockSlip"))
         self.assertEqual((self.get("Speed"), self.get("LockSlip")), ("2", "9"))
 
         # Drag the panel by its top-left margin, 50 right and 40 up.
@@ -171,8 +173,8 @@ class EditorPage(unittest.TestCase):
         with open(saved, "rb") as f:
             page_bytes = f.read()
         native = subprocess.run(
-            [NATIVE_SAVE, path, "768", "set", "MorvelLayoutX", f"{x + 50:.1f}", "set", "MorvelLayoutY",
-             f"{y - 40:.1f}", "move", "Speed", "2"], capture_output=True, check=True).stdout
+            [NATIVE_SAVE, path, "768", "move", "Speed", "2", "set", "MorvelLayoutX", f"{x + 50:.1f}",
+             "set", "MorvelLayoutY", f"{y - 40:.1f}"], capture_output=True, check=True).stdout
         self.assertEqual(page_bytes, native)
         self.assertIn(b"\r\n", page_bytes)
 
@@ -187,7 +189,7 @@ class EditorPage(unittest.TestCase):
             with self.subTest(screen=screen):
                 self.choose_screen(screen)
                 self.js("document.getElementById('start-template').click()")
-                self.js("MorvelPage.state.history.apply({kind: 'set', name: 'Font', text: '0x00000000'})")
+                self.type_into("setting-Font", "0x00000000")
                 frame = self.frame()
                 width, canvas_height, pixels = self.drawn()
                 self.assertEqual(canvas_height, height)
@@ -206,18 +208,31 @@ class EditorPage(unittest.TestCase):
                                     f"stroke {stroke} at ({x}, {y}): {got}, expected {expected}")
 
     def test_template_for_each_screen_height(self):
-        # The template's scale and place follow the screen height as the
-        # plugin derives them, and the picture is that screen's size.
-        for screen in ("1024x768", "1920x1080", "2560x1440", "3840x2160"):
+        # The default file for each screen, with the scale and place the
+        # plugin derives from the height; the picture is that screen's size.
+        derived = {"1024x768": ("1.0", "580.0"), "1920x1080": ("1.40625", "815.625"),
+                   "2560x1440": ("1.875", "1087.5"), "3840x2160": ("2.8125", "1631.25")}
+        for screen, (scale, y) in derived.items():
             with self.subTest(screen=screen):
-                width, height = map(int, screen.split("x"))
                 self.choose_screen(screen)
                 self.js("document.getElementById('start-template').click()")
-                template = self.js("return morvelEditor.template(arguments[0])", height)
-                self.assertEqual(self.js("return morvelEditor.saveText()"), template)
-                self.assertIn(f"    MorvelLayoutY       = {self.get('MorvelLayoutY')}", template)
+                self.assertEqual((self.get("MorvelScale"), self.get("MorvelLayoutY")), (scale, y))
                 canvas = self.js("const c = document.getElementById('canvas'); return [c.width, c.height]")
-                self.assertEqual(canvas, [width, height])
+                self.assertEqual(canvas, [int(n) for n in screen.split("x")])
+        # The whole file for 768 lines is the plugin's template, byte for byte.
+        self.choose_screen("1024x768")
+        self.js("document.getElementById('start-template').click()")
+        with open(os.path.join(DATA, "default_768.cfg"), "rb") as f:
+            template = f.read().decode("latin-1").replace("\n", "\r\n")
+        self.assertEqual(self.js("return morvelEditor.saveText()"), template)
+        # A screen of the player's own size.
+        self.js("document.getElementById('own-width').value = '1280';"
+                "document.getElementById('own-height').value = '900';")
+        self.choose_screen("own")
+        self.js("document.getElementById('start-template').click()")
+        self.assertEqual(self.js("return morvelEditor.screenHeight"), 900)
+        self.assertEqual(self.js("const c = document.getElementById('canvas'); return [c.width, c.height]"),
+                         [1280, 900])
 
     def test_keyboard_alone(self):
         # Tab reaches the picture; the arrow keys move the panel, one change each.
