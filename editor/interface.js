@@ -28,19 +28,11 @@ window.MorvelPage = window.MorvelPage || {};
     return page.model.frame(samples ? page.samples.values : null);
   }
 
-  // The font height the plugin asks D3DX for: FontHeight times the scale,
-  // rounded half up, as the panel's layout does.
-  function fontHeight() {
-    const exact = Math.fround(page.model.number("FontHeight") * page.model.number("MorvelScale"));
-    const down = Math.floor(exact);
-    return exact - down < 0.5 ? down : Math.ceil(exact);
-  }
-
   function drawNow() {
     state.pending = false;
     const shown = frame();
-    const height = shown.font && shown.font.height !== undefined ? shown.font.height : fontHeight();
-    const font = page.fonts.sized(state.font, height);
+    // The font the plugin asks D3DX for; none when the plugin draws nothing.
+    const font = page.fonts.sized(state.font, shown.font ? shown.font.height : 0);
     page.frameCanvas.draw($("canvas"), shown, screen(), font);
     if (state.overlay) state.overlay();
     state.draws += 1;
@@ -85,11 +77,12 @@ window.MorvelPage = window.MorvelPage || {};
   // when it finds none (also the way in for tests and scripts).
   function openText(text, name) {
     state.fileName = name || "MorvelPlugin.cfg";
+    $("file-name").textContent = name || "the default file";
+    // The form marks what differs from the file as opened: nothing yet.
+    state.form.forget();
     state.history.open(text, screen().height);
     state.form.remember();
     showMessages();
-    $("file-name").textContent = name || "the default file";
-    changed();
     showPanel();
   }
 

@@ -150,6 +150,8 @@ MorvelPage.SettingsForm = class {
     return [refusal.title, refusal.text].filter(Boolean).join(": ");
   }
 
+  forget() { this.opened.clear(); }
+
   // The values as the file was opened, to mark what has changed since.
   remember() {
     this.opened.clear();

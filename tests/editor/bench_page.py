@@ -3,10 +3,10 @@
 speed: it prints what it measured). bench_page.py PAGE.html DEFAULT.cfg [RUNS]
 
 For the default file and for a file of 10,000 lines (the default file with
-its comments repeated and unknown parameter lines between them), it times,
-inside the page with performance.now(), what a player's opening of the file
-costs: the plugin's reading of it, the form brought up to date, and the frame
-drawn on the canvas. Then it times the frames of a drag of the panel: each
+players' notes and unknown parameter lines after it), it times inside the
+page with performance.now(): the plugin's reading of the file with its frame
+drawn on the canvas, and what a player's opening of the file costs in all
+(the reading, the messages, the form brought up to date, the frame drawn). Then it times the frames of a drag of the panel: each
 pointer move sets the layout, asks the plugin for its frame and draws it,
 once per display frame (requestAnimationFrame). Medians of RUNS (default 15)."""
 import os
@@ -29,6 +29,18 @@ def long_file(text, lines=10000):
         n += 1
     body = own[:-1] + filler + [""]
     return "\r\n".join(body)
+
+
+def timed_model(browser, text):
+    """The plugin's part alone: the reading of the file, the frame, and the
+    canvas drawing of it."""
+    return browser.run("""
+        const start = performance.now();
+        morvelEditor.load(arguments[0], 1080);
+        const frame = morvelEditor.frame();
+        MorvelPage.frameCanvas.draw(document.getElementById('canvas'), frame, {width: 1920, height: 1080},
+                                    MorvelPage.fonts.sized(MorvelPage.state.font, frame.font.height));
+        return performance.now() - start;""", text)
 
 
 def timed_open(browser, text):
@@ -71,9 +83,11 @@ def main():
         size = os.path.getsize(PAGE)
         print(f"bench_page: the page is {size} bytes ({size / 1024:.0f} KiB)")
         for name, text in (("default file", default), ("10,000-line file", big)):
-            times = [timed_open(browser, text) for _ in range(RUNS)]
-            print(f"bench_page: open and draw, {name} ({text.count(chr(10))} lines, {len(text)} bytes): "
-                  f"median {statistics.median(times):.1f} ms, best {min(times):.1f} ms, worst {max(times):.1f} ms")
+            for what, timed in (("load, frame and canvas", timed_model), ("the page's whole opening", timed_open)):
+                times = [timed(browser, text) for _ in range(RUNS)]
+                print(f"bench_page: {name} ({text.count(chr(10))} lines, {len(text)} bytes), {what}: "
+                      f"median {statistics.median(times):.1f} ms, best {min(times):.1f} ms, "
+                      f"worst {max(times):.1f} ms")
         browser.run("MorvelPage.openText(arguments[0], 'bench.cfg')", default)
         work, between = drag_frames(browser, max(30, RUNS * 8))
         print(f"bench_page: drag of the panel, {len(work)} frames: work per frame median "

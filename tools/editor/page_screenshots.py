@@ -3,8 +3,8 @@
 Chromium: page_screenshots.py PAGE.html CONFIG_DATA OUT_FOLDER
 
 editor.png: the page on a 1080-line screen with the default file, the panel
-in view; editor-samples.png: the hand-edited test file with sample values,
-its messages and the form's first sections."""
+in view; editor-samples.png: the default file on a 768-line screen with
+sample values, the panel and the sliders in view."""
 import os
 import sys
 
@@ -24,13 +24,13 @@ def main():
         browser.run("MorvelPage.drawNow(); document.getElementById('panel-section').scrollIntoView();")
         browser.screenshot(os.path.join(OUT, "editor.png"))
 
-        with open(os.path.join(DATA, "handedit.cfg"), "rb") as f:
-            text = f.read().decode("latin-1")
+        # Sample values on a 768-line screen, the panel and the sliders below it in view.
         browser.run("const s = document.getElementById('screen'); s.value = '1024x768';"
                     "s.dispatchEvent(new Event('change'));"
-                    "MorvelPage.openText(arguments[0], 'MorvelPlugin.cfg');"
-                    "document.querySelector('input[name=show][value=samples]').click();", text)
-        browser.run("MorvelPage.drawNow(); document.getElementById('panel-section').scrollIntoView();")
+                    "document.getElementById('start-template').click();"
+                    "document.querySelector('input[name=show][value=samples]').click();")
+        browser.run("MorvelPage.drawNow(); const view = document.getElementById('view');"
+                    "view.scrollIntoView(); view.scrollTop = 460; window.scrollBy(0, 100);")
         browser.screenshot(os.path.join(OUT, "editor-samples.png"))
     print(f"page_screenshots: {OUT}/editor.png, {OUT}/editor-samples.png")
 
