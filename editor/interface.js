@@ -34,6 +34,7 @@ window.MorvelPage = window.MorvelPage || {};
     // The font the plugin asks D3DX for; none when the plugin draws nothing.
     const font = page.fonts.sized(state.font, shown.font ? shown.font.height : 0);
     page.frameCanvas.draw($("canvas"), shown, screen(), font);
+    state.drawn = shown;
     if (state.overlay) state.overlay();
     state.draws += 1;
   }

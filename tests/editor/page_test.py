@@ -149,7 +149,7 @@ class EditorPage(unittest.TestCase):
         # A refused value shows the plugin's refusal and changes nothing.
         self.type_into("setting-GaugeLength", "long")
         refusal = self.js("return document.querySelector('#setting-GaugeLength-about .refusal').textContent")
-        self.assertTrue(refusal, "no refusal shown")
+        self.assertIn("Invalid FLOAT value found.", refusal)
         self.assertEqual(self.get("GaugeLength"), "100.0")
 
         # Change a colour with the keyboard, then undo it.
@@ -234,23 +234,88 @@ class EditorPage(unittest.TestCase):
         self.assertEqual(self.js("const c = document.getElementById('canvas'); return [c.width, c.height]"),
                          [1280, 900])
 
+    def press(self, *keys):
+        ActionChains(self.browser.driver).send_keys(*keys).perform()
+
+    def undo_by_keys(self):
+        ActionChains(self.browser.driver).key_down(Keys.CONTROL).send_keys("z").key_up(Keys.CONTROL).perform()
+
+    def focus(self, element_id):
+        self.js("document.getElementById(arguments[0]).focus()", element_id)
+
+    def drawn_texts(self):
+        self.js("MorvelPage.drawNow()")
+        return self.js("return MorvelPage.state.drawn.texts.map(t => t.text)")
+
     def test_keyboard_alone(self):
-        # Tab reaches the picture; the arrow keys move the panel, one change each.
         self.choose_screen("1024x768")
         self.js("document.getElementById('start-template').click()")
+
+        # The arrow keys on the picture move the panel, one step each.
         x = float(self.get("MorvelLayoutX"))
-        canvas = self.browser.driver.find_element(By.ID, "canvas")
-        self.js("document.getElementById('canvas').focus()")
-        ActionChains(self.browser.driver).send_keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT).perform()
+        self.assertEqual(self.browser.driver.find_element(By.ID, "canvas").get_attribute("tabindex"), "0")
+        self.focus("canvas")
+        self.press(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
         self.assertEqual(float(self.get("MorvelLayoutX")), x + 2)
-        ActionChains(self.browser.driver).key_down(Keys.CONTROL).send_keys("z").key_up(Keys.CONTROL).perform()
+        self.undo_by_keys()
         self.assertEqual(float(self.get("MorvelLayoutX")), x + 1)
-        self.assertTrue(canvas.get_attribute("tabindex") == "0")
-        # A gauge moves to a cell from the form below the picture.
+
+        # The scale slider steps as the menu does: 0.001 times the step size.
+        self.focus("scale")
+        self.press(Keys.ARROW_RIGHT)
+        self.assertEqual(self.get("MorvelScale"), "1.01")
+        self.undo_by_keys()
+        self.assertEqual(self.get("MorvelScale"), "1.0")
+
+        # A switch is a check box: Space turns miles per hour on.
+        self.focus("setting-UseMilePerHour")
+        self.press(Keys.SPACE)
+        self.assertEqual(self.get("UseMilePerHour"), "true")
+        self.assertTrue(any(t.endswith(" mph") for t in self.drawn_texts()))
+
+        # A colour's alpha typed in its own field.
+        self.js("document.querySelector('#setting-SpeedGauge ~ input.alpha').focus()")
+        ActionChains(self.browser.driver).key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL).perform()
+        self.press("128", Keys.TAB)
+        self.assertEqual(self.get("SpeedGauge"), "0x801133CC")
+
+        # A gauge moves to a cell from the controls below the picture.
         self.js("document.getElementById('move-gauge').value = 'Clutch';"
                 "document.getElementById('move-cell').value = '0';"
                 "document.getElementById('move-button').click()")
         self.assertEqual((self.get("Clutch"), self.get("Position.ShiftUpLight")), ("0", "15"))
+
+    def test_fonts_samples_and_drops(self):
+        self.choose_screen("1024x768")
+        self.js("document.getElementById('start-template').click()")
+
+        # A face the browser lacks is named, and the texts use an embedded font.
+        self.type_into("setting-FontName", "No Such Face Anywhere")
+        self.assertEqual(self.js("return morvelEditor.frame().font.face"), "No Such Face Anywhere")
+        note = self.js("return document.getElementById('font-note').textContent")
+        self.assertIn('This browser has no font "No Such Face Anywhere"', note)
+        self.assertIn("Liberation Mono", note)
+
+        # Sample values: the readouts follow the sliders.
+        self.js("document.querySelector('input[name=show][value=samples]').click()")
+        self.js("const s = document.querySelector('#sample-sliders input[data-field=speed]');"
+                "s.value = '123'; s.dispatchEvent(new Event('input'));")
+        self.assertIn(" 123 km/h", self.drawn_texts())
+        self.js("document.querySelector('input[name=show][value=test]').click()")
+        self.assertIn(" 200 km/h", self.drawn_texts())
+
+        # A file dropped on the page is opened.
+        with open(os.path.join(DATA, "handedit.cfg"), "rb") as f:
+            text = f.read().decode("latin-1")
+        self.js("""
+            const bytes = Uint8Array.from(arguments[0], c => c.charCodeAt(0));
+            const drop = new DataTransfer();
+            drop.items.add(new File([bytes], 'dropped.cfg'));
+            document.body.dispatchEvent(new DragEvent('dragover', {dataTransfer: drop, bubbles: true, cancelable: true}));
+            document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: drop, bubbles: true, cancelable: true}));""",
+                text)
+        self.browser.wait_for("return document.getElementById('file-name').textContent === 'dropped.cfg'")
+        self.assertEqual(self.get("FontName"), "Times New Roman")
 
     def test_zz_no_network_request(self):
         # Runs last: everything the page did is in the browser's log by then.
