@@ -23,9 +23,10 @@ window.MorvelPage = window.MorvelPage || {};
     return { width, height };
   }
 
+  const samplesShown = () => document.querySelector("input[name=show]:checked").value === "samples";
+
   function frame() {
-    const samples = document.querySelector("input[name=show]:checked").value === "samples";
-    return page.model.frame(samples ? page.samples.values : null);
+    return page.model.frame(samplesShown() ? page.samples.values : null);
   }
 
   function drawNow() {
@@ -35,8 +36,18 @@ window.MorvelPage = window.MorvelPage || {};
     const font = page.fonts.sized(state.font, shown.font ? shown.font.height : 0);
     page.frameCanvas.draw($("canvas"), shown, screen(), font);
     state.drawn = shown;
+    $("draw-note").textContent = shown.strokes.length ? "" : nothingDrawn();
     if (state.overlay) state.overlay();
     state.draws += 1;
+  }
+
+  // Why the plugin draws no panel, in the player's words.
+  function nothingDrawn() {
+    if (page.model.get("PluginEnable") === "false") return "PluginEnable is false: the plugin draws nothing.";
+    if (samplesShown() && page.model.get("VisibleInRaces") === "false") {
+      return "VisibleInRaces is false: the plugin draws nothing in a race (test mode shows the panel).";
+    }
+    return "The plugin draws no panel with these settings: its layout failed (see the messages and warnings).";
   }
 
   // Redraws at the display's next frame: pointer moves come faster than the

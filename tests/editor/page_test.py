@@ -301,6 +301,11 @@ class EditorPage(unittest.TestCase):
         self.js("const s = document.querySelector('#sample-sliders input[data-field=speed]');"
                 "s.value = '123'; s.dispatchEvent(new Event('input'));")
         self.assertIn(" 123 km/h", self.drawn_texts())
+        # What the plugin would not draw is said.
+        self.focus("setting-VisibleInRaces")
+        self.press(Keys.SPACE)
+        self.assertEqual(self.drawn_texts(), [])
+        self.assertIn("VisibleInRaces is false", self.js("return document.getElementById('draw-note').textContent"))
         self.js("document.querySelector('input[name=show][value=test]').click()")
         self.assertIn(" 200 km/h", self.drawn_texts())
 
