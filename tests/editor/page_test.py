@@ -64,6 +64,13 @@ class EditorPage(unittest.TestCase):
     def get(self, name):
         return self.js("return morvelEditor.get(arguments[0])", name)
 
+    def fresh_start(self, screen):
+        """The default file for a screen, in test mode: each test starts so,
+        whatever the one before it left."""
+        self.js("document.querySelector('input[name=show][value=test]').click()")
+        self.choose_screen(screen)
+        self.js("document.getElementById('start-template').click()")
+
     def choose_screen(self, value):
         self.js("const s = document.getElementById('screen'); s.value = arguments[0];"
                 "s.dispatchEvent(new Event('change'));", value)
@@ -124,7 +131,7 @@ class EditorPage(unittest.TestCase):
 
     def test_a_player_edits_a_file_and_saves_it(self):
         # Open the hand-edited file on a 768-line screen, through the file input.
-        self.choose_screen("1024x768")
+        self.fresh_start("1024x768")
         path = os.path.join(DATA, "handedit.cfg")
         self.open_through_input(path)
         shown = self.js("return [...document.querySelectorAll('#messages li')].map(li => li.textContent)")
@@ -187,8 +194,7 @@ class EditorPage(unittest.TestCase):
         # shows the strokes drawn there blended over the plain picture.
         for screen, height in (("1024x768", 768), ("1920x1080", 1080)):
             with self.subTest(screen=screen):
-                self.choose_screen(screen)
-                self.js("document.getElementById('start-template').click()")
+                self.fresh_start(screen)
                 self.type_into("setting-Font", "0x00000000")
                 frame = self.frame()
                 width, canvas_height, pixels = self.drawn()
@@ -248,8 +254,7 @@ class EditorPage(unittest.TestCase):
         return self.js("return MorvelPage.state.drawn.texts.map(t => t.text)")
 
     def test_keyboard_alone(self):
-        self.choose_screen("1024x768")
-        self.js("document.getElementById('start-template').click()")
+        self.fresh_start("1024x768")
 
         # The arrow keys on the picture move the panel, one step each.
         x = float(self.get("MorvelLayoutX"))
@@ -286,8 +291,7 @@ class EditorPage(unittest.TestCase):
         self.assertEqual((self.get("Clutch"), self.get("Position.ShiftUpLight")), ("0", "15"))
 
     def test_fonts_samples_and_drops(self):
-        self.choose_screen("1024x768")
-        self.js("document.getElementById('start-template').click()")
+        self.fresh_start("1024x768")
 
         # A face the browser lacks is named, and the texts use an embedded font.
         self.type_into("setting-FontName", "No Such Face Anywhere")
