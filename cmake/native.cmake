@@ -80,6 +80,15 @@ target_link_libraries(preview_warnings PRIVATE morvel_editor)
 add_executable(editor_model_dump ${CMAKE_SOURCE_DIR}/tests/editor/model_dump.cpp)
 target_compile_options(editor_model_dump PRIVATE ${MORVEL_WARNINGS})
 target_link_libraries(editor_model_dump PRIVATE morvel_editor)
+# The plugin's own start-up over the test double, which the model's must match.
+add_executable(editor_plugin_frame ${CMAKE_SOURCE_DIR}/tests/editor/plugin_frame.cpp
+  ${CMAKE_SOURCE_DIR}/src/editor/answer_json.cpp ${CMAKE_SOURCE_DIR}/src/editor/json_writer.cpp)
+target_compile_options(editor_plugin_frame PRIVATE ${MORVEL_WARNINGS})
+target_link_libraries(editor_plugin_frame PRIVATE morvel_platform_double)
+add_test(NAME editor.model_as_the_plugin
+  COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/editor/model_as_the_plugin.py
+          $<TARGET_FILE:editor_plugin_frame> $<TARGET_FILE:editor_model_dump>
+          ${CMAKE_SOURCE_DIR}/tests/data/config ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/config_roundtrip)
 
 include(ExternalProject)
 

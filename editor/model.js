@@ -27,12 +27,24 @@
 //       with MorvelScale and MorvelLayoutY derived from the height exactly as
 //       the plugin derives them; saveText() then gives the template).
 //   messages()                       -> the boxes of the last load again.
+//   checkMessages()                  -> the boxes a start-up with the file
+//       saveText() gives would show now, the changes included; the model's
+//       state is as it was afterwards.
 //   screenHeight                     -> the height of the last load.
+//   screenHeights                    -> [768, 1080, 1440, 2160], the common
+//       ones; any height will do.
 //
 //   get(name)                        -> the value text as the plugin's writer
 //       writes it ("true", "0xFF1133CC", "150.0e3"), or null for no setting
 //       of that name. Names are the plugin's: "GaugeWidth", "Position.Time",
-//       "Color.Time", "Window.Background".
+//       "Color.Time", "Window.Background". A line of the file with nothing
+//       after its '=' gives "" (the writer keeps it so), though the plugin
+//       holds a value for it: value(name) gives that.
+//   value(name)                      -> the value the plugin holds and draws
+//       with: a number for FLOAT, INTEGER and DWORD (a colour 0xAARRGGBB), true
+//       or false for BOOLEAN, a string for STRING; null for no such setting.
+//       An empty line's value is what the reader made of it (0 for a number,
+//       the earlier value for a switch or a text), not the template's default.
 //   set(name, text)                  -> null when applied, else the message
 //       the reader shows for the refused value ("Invalid FLOAT value
 //       found.\nParameter : ..."). Applies the text as the reader applies a
@@ -48,6 +60,12 @@
 //       step: "Scale" moved as the menu's Increase/Decrease moves it, step
 //       an index into scaleSteps() (the menu's 1, 10 and 100 thousandths).
 //   scaleSteps()                     -> [1, 10, 100]
+//   placePanel(x, y)                 -> null, or the refusal: MorvelLayoutX
+//       and MorvelLayoutY, the panel's top-left corner in screen pixels, as
+//       one step of the history.
+//   panelBox()                       -> [l, t, r, b] that the panel's
+//       background covers in the test-mode frame, or null when the plugin
+//       draws no panel; for grabbing the panel to drag it.
 //
 //   settings()                       -> [{section, settings: [{name, key,
 //       kind, value, default, help, unit, range}]}] in the template's order:
@@ -180,9 +198,20 @@
       messages() {
         return call(module._morvel_messages());
       },
+      checkMessages() {
+        const saved = model.saveText();
+        if (saved === null) return null;
+        const messages = loadFile(saved, loaded.screenHeight);
+        replay();
+        return messages;
+      },
+      screenHeights: [768, 1080, 1440, 2160],
 
       get(name) {
         return withText(name, (n) => call(module._morvel_get(n)));
+      },
+      value(name) {
+        return withText(name, (n) => call(module._morvel_value(n)));
       },
       set(name, text) {
         const refusal = operations.set(name, text);
@@ -201,6 +230,23 @@
       },
       scaleSteps() {
         return call(module._morvel_scale_steps());
+      },
+      placePanel(x, y) {
+        const step = !grouping;
+        if (step) model.beginStep();
+        try {
+          return model.set('MorvelLayoutX', String(+x)) || model.set('MorvelLayoutY', String(+y));
+        } finally {
+          if (step) model.endStep();
+        }
+      },
+      panelBox() {
+        const background = model.frame().strokes[0];
+        if (!background) return null;
+        const half = background.width / 2;
+        const [x0, y] = background.from;
+        const x1 = background.to[0];
+        return [Math.min(x0, x1), y - half, Math.max(x0, x1), y + half];
       },
 
       settings() {

@@ -96,6 +96,9 @@ int32_t LoadOrCreateConfig() {
     // Scale and height from the host's screen, before the file is read, so
     // that a file that sets them wins.
     ApplyScreenHeight(HostScreenHeight());
+    // What the menu's settings are when the file does not set them: a save
+    // adds a line only for one the player changed since.
+    KeepStartUpMenuSettings();
 
     // The counting pass. No file: the table is the store, and is written as
     // the template.

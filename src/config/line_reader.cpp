@@ -86,6 +86,20 @@ bool GivesBack(const ParamEntry& row, Piece line) {
     return same && Takes(cursor, end, row.comment) && cursor == end;
 }
 
+// The file's header tells players that blanks and tabs are ignored but in
+// values, and the table pads its names to twenty characters: a name is
+// compared without the blanks and tabs around it, though with its case and
+// the blanks inside it.
+Piece WithoutBlanksAround(const char* text) {
+    Piece piece = {text, std::strlen(text)};
+    size_t leading = BlanksAt(piece);
+    piece = {piece.start + leading, piece.length - leading};
+    while (piece.length > 0 && IsBlank(piece.start[piece.length - 1])) --piece.length;
+    return piece;
+}
+
+bool SamePiece(Piece a, Piece b) { return a.length == b.length && std::memcmp(a.start, b.start, a.length) == 0; }
+
 void ShowNamed(const char* format, const char* name) {
     char trimmed[kFieldSize];
     TrimBlanks(trimmed, sizeof trimmed, name);
@@ -191,10 +205,11 @@ int32_t FindParam(ParamEntry* line, const ParamEntry* table) {
     // A line of no section or no name matches nothing.
     if (line->name[0] == '\0' || line->section[0] == '\0') return -1;
     // The first row of the same section and name.
+    const Piece name = WithoutBlanksAround(line->name);
     for (int32_t i = 0; table[i].kind != ParamKind::END; ++i) {
         const ParamEntry& row = table[i];
         if (row.kind != ParamKind::COMMENT && std::strcmp(row.section, line->section) == 0 &&
-            std::strcmp(row.name, line->name) == 0) {
+            SamePiece(WithoutBlanksAround(row.name), name)) {
             line->kind = row.kind;
             return i;
         }

@@ -24,8 +24,10 @@ struct LineShape {
 // and still return 0; E_FAIL for a missing argument or a longer line.
 int32_t Separate(const char* line, ParamEntry* row, LineShape* shape = nullptr);
 
-// The index of the table row whose section and name the line has, byte for
-// byte, copying that row's kind into the line; -1 when none matches.
+// The index of the table row whose section and name the line has, copying
+// that row's kind into the line; -1 when none matches. Sections are compared
+// byte for byte, names without the blanks and tabs around them (case and
+// inner blanks count).
 int32_t FindParam(ParamEntry* line, const ParamEntry* table);
 
 // The reading pass: every line of the open file into the line store, each

@@ -3,17 +3,22 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "config/line_writer.h"
+#include "config/reader_state.h"
 #include "config/settings.h"
 #include "platform/result.h"
 
 namespace {
 
 // In the table's order, so that settings added to one section stand in it
-// as the template has them.
+// as the template has them. Each is a 32-bit word (a BOOLEAN or a FLOAT).
 const void* const kMenuSettings[] = {
     &settings.PluginEnable, &settings.VisibleInRaces, &settings.VisibleInReplays,
     &settings.MorvelScale,  &settings.MorvelLayoutX,  &settings.MorvelLayoutY,
 };
+static_assert(sizeof kMenuSettings / sizeof kMenuSettings[0] == kMenuSettingCount,
+              "the start-up keeps one word per menu setting");
+static_assert(sizeof settings.PluginEnable == 4 && sizeof settings.MorvelScale == 4, "menu settings are words");
 
 int32_t EndOf(const LineStore& store) { return store.capacity - 1; }
 
@@ -50,6 +55,35 @@ int32_t AfterSection(const LineStore& store, const char* section) {
     return after;
 }
 
+// Whether the setting, written as the row writes it, reads other than what
+// the start-up gave it: a scale the menu stepped away and back again is no
+// change, and a derived scale or height is not pinned to today's screen.
+bool ChangedSinceStartUp(const ParamEntry& row, int32_t index) {
+    if (!readerState.startedUp) return true;
+    // The kept word as the setting's own type, for the writer to read.
+    const uint32_t word = readerState.menuSettingsAtStartUp[index];
+    float asFloat;
+    int32_t asInteger;
+    std::memcpy(&asFloat, &word, sizeof asFloat);
+    std::memcpy(&asInteger, &word, sizeof asInteger);
+    ParamEntry then = row;
+    then.setting = row.kind == ParamKind::FLOAT ? static_cast<void*>(&asFloat) : static_cast<void*>(&asInteger);
+    char now[kFieldSize];
+    char before[kFieldSize];
+    if (!FormatSettingText(row, now, sizeof now) || !FormatSettingText(then, before, sizeof before)) return true;
+    return std::strcmp(now, before) != 0;
+}
+
+// The menu setting's table row when a save must add it: the store has no
+// line for it and the menu changed it.
+const ParamEntry* RowToAdd(const LineStore& store, const ParamEntry* table, int32_t index) {
+    const void* setting = kMenuSettings[index];
+    if (IsBound(store, setting)) return nullptr;
+    const ParamEntry* row = TableRow(table, setting);
+    if (row == nullptr || !ChangedSinceStartUp(*row, index)) return nullptr;
+    return row;
+}
+
 // Inserts a copy of the row at the index, which may be the END row's, into
 // rows that have room for one more.
 void InsertRow(LineStore& store, int32_t at, const ParamEntry& row) {
@@ -60,33 +94,49 @@ void InsertRow(LineStore& store, int32_t at, const ParamEntry& row) {
     store.capacity += 1;
 }
 
+// The row after its section's last line of content, or under a copy of the
+// table's header at the end when the store has no such section; the store
+// has room for both.
+void PlaceRow(LineStore& store, const ParamEntry* table, const ParamEntry& row) {
+    int32_t at = AfterSection(store, row.section);
+    if (at < 0) {
+        const ParamEntry* header = TableHeader(table, row.section);
+        at = EndOf(store);
+        if (header != nullptr) InsertRow(store, at++, *header);
+    }
+    InsertRow(store, at, row);
+}
+
 }  // namespace
+
+void KeepStartUpMenuSettings() {
+    for (int32_t i = 0; i < kMenuSettingCount; ++i)
+        std::memcpy(&readerState.menuSettingsAtStartUp[i], kMenuSettings[i], sizeof(uint32_t));
+    readerState.startedUp = true;
+}
 
 int32_t AddMissingMenuSettings(LineStore& store, const ParamEntry* table) {
     if (store.rows == nullptr || store.capacity == 0 || table == nullptr) return 0;
 
+    // Which settings to add, all decided before the store changes.
+    const ParamEntry* toAdd[kMenuSettingCount];
+    size_t missing = 0;
+    for (int32_t i = 0; i < kMenuSettingCount; ++i) {
+        toAdd[i] = RowToAdd(store, table, i);
+        if (toAdd[i] != nullptr) ++missing;
+    }
+    if (missing == 0) return 0;
+
     // Room for each missing setting and its header, made once: a store can
     // hold a large file's lines.
-    size_t missing = 0;
-    for (const void* setting : kMenuSettings)
-        if (!IsBound(store, setting) && TableRow(table, setting) != nullptr) ++missing;
-    if (missing == 0) return 0;
     size_t room = static_cast<size_t>(store.capacity) + 2 * missing;
     auto* rows = static_cast<ParamEntry*>(std::realloc(store.rows, room * sizeof(ParamEntry)));
     if (rows == nullptr) return E_FAIL;
     store.rows = rows;
 
-    for (const void* setting : kMenuSettings) {
-        if (IsBound(store, setting)) continue;
-        const ParamEntry* row = TableRow(table, setting);
+    for (const ParamEntry* row : toAdd) {
         if (row == nullptr) continue;
-        int32_t at = AfterSection(store, row->section);
-        if (at < 0) {
-            const ParamEntry* header = TableHeader(table, row->section);
-            at = EndOf(store);
-            if (header != nullptr) InsertRow(store, at++, *header);
-        }
-        InsertRow(store, at, *row);
+        PlaceRow(store, table, *row);
     }
     return 0;
 }
@@ -96,15 +146,10 @@ int32_t AddSettingLine(LineStore& store, const ParamEntry* table, const void* se
     const ParamEntry* row = TableRow(table, setting);
     if (row == nullptr) return 0;
     // Room for the line and its header.
-    auto* rows = static_cast<ParamEntry*>(std::realloc(store.rows, (static_cast<size_t>(store.capacity) + 2) * sizeof(ParamEntry)));
+    const size_t room = static_cast<size_t>(store.capacity) + 2;
+    auto* rows = static_cast<ParamEntry*>(std::realloc(store.rows, room * sizeof(ParamEntry)));
     if (rows == nullptr) return E_FAIL;
     store.rows = rows;
-    int32_t at = AfterSection(store, row->section);
-    if (at < 0) {
-        const ParamEntry* header = TableHeader(table, row->section);
-        at = EndOf(store);
-        if (header != nullptr) InsertRow(store, at++, *header);
-    }
-    InsertRow(store, at, *row);
+    PlaceRow(store, table, *row);
     return 0;
 }

@@ -1,18 +1,28 @@
 #pragma once
-// The settings that the plugin menu changes. A save writes every one of
-// them, so that a change the menu confirmed is still there after a restart:
-// a setting that the file has no line for gets one.
+// The settings that the plugin menu changes. A save keeps every change the
+// menu made, so that it is still there after a restart: a setting that the
+// file has no line for gets one when it no longer holds what a start-up
+// gives it without that line. The others stay out of the file, so that the
+// scale and height keep following the host's screen.
 #include <cstdint>
 
 #include "config/line_store.h"
 #include "config/param_entry.h"
 
-// Adds to the store, for each menu setting that no row of it is bound to,
-// the setting's table row: after the last header or parameter line of its
-// section (blank and comment lines behind it stay with the next header), or under a copy of the table's header at the end when the store
-// has no such section. Every other row stays as it was. A table serving as
-// the store already holds them all. Returns 0, or E_FAIL when memory runs
-// out (the store then holds the same rows).
+// Called by the start-up once the defaults and the screen's scale and
+// height are in place, before the file is read: what a start-up gives the
+// menu's settings that the file does not set.
+void KeepStartUpMenuSettings();
+
+// Adds to the store, for each menu setting that no row of it is bound to and
+// whose value, as the writer writes it, differs from the one kept at
+// start-up (every such setting when no start-up ran), the setting's table
+// row: after the last header or parameter line of its section (blank and
+// comment lines behind it stay with the next header), or under a copy of the
+// table's header at the end when the store has no such section. Every other
+// row stays as it was. A table serving as the store already holds them all.
+// Returns 0, or E_FAIL when memory runs out (the store then holds the same
+// rows).
 int32_t AddMissingMenuSettings(LineStore& store, const ParamEntry* table);
 
 // Adds the setting's table row to the store as AddMissingMenuSettings adds a

@@ -35,7 +35,8 @@ void LoadSettingsFile(const char* bytes, size_t length, bool hasFile, int32_t yR
 // The value text the plugin's own table gives the setting ("" for none).
 const char* DefaultTextOf(const char* name);
 
-// The setting's value as the writer writes it; false for no such setting.
+// The setting's value as the writer writes it, "" for a line of the file with
+// nothing after its '=' (which the writer keeps so); false for no such setting.
 bool GetSettingText(const char* name, std::string* text);
 
 enum class SetOutcome {

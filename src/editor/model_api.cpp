@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "editor/answer_json.h"
 #include "editor/editor_model.h"
 #include "editor/json_writer.h"
 #include "editor/preview_warnings.h"
 #include "editor/setting_guide.h"
+#include "editor/setting_names.h"
 #include "panel/gauge_records.h"
 #include "panel/gauge_table.h"
 #include "panel/panel_state.h"
@@ -29,12 +31,6 @@ void Line(JsonWriter& json, int32_t line) {
         json.Null();
 }
 
-void Box(JsonWriter& json, const PixelBox& box) {
-    json.BeginArray().Integer(box.left).Integer(box.top).Integer(box.right).Integer(box.bottom).EndArray();
-}
-
-void Point(JsonWriter& json, const Point2& point) { json.BeginArray().Float(point.x).Float(point.y).EndArray(); }
-
 }  // namespace
 
 extern "C" {
@@ -45,17 +41,8 @@ const char* morvel_load(const char* bytes, int32_t length, int32_t hasFile, int3
 }
 
 const char* morvel_messages() {
-    JsonWriter json;
-    json.BeginArray();
-    for (const web_platform::Message& message : editorSession.startupMessages) {
-        json.BeginObject();
-        Line(json, message.line);
-        json.Key("title").Bytes(message.title.data(), message.title.size());
-        json.Key("text").Bytes(message.text.data(), message.text.size());
-        json.EndObject();
-    }
-    json.EndArray();
-    return Answer(json);
+    answer = MessagesJson(editorSession.startupMessages);
+    return answer.c_str();
 }
 
 const char* morvel_get(const char* name) {
@@ -65,6 +52,24 @@ const char* morvel_get(const char* name) {
         json.Bytes(text.data(), text.size());
     else
         json.Null();
+    return Answer(json);
+}
+
+const char* morvel_value(const char* name) {
+    JsonWriter json;
+    const ParamEntry* row = SettingRow(name);
+    if (row == nullptr) {
+        json.Null();
+        return Answer(json);
+    }
+    switch (row->kind) {
+        case ParamKind::BOOLEAN: json.Bool(*static_cast<const int32_t*>(row->setting) != 0); break;
+        case ParamKind::DWORD: json.Integer(*static_cast<const uint32_t*>(row->setting)); break;
+        case ParamKind::FLOAT: json.Float(*static_cast<const float*>(row->setting)); break;
+        case ParamKind::INTEGER: json.Integer(*static_cast<const int32_t*>(row->setting)); break;
+        case ParamKind::STRING: json.String(static_cast<const char*>(row->setting)); break;
+        default: json.Null(); break;
+    }
     return Answer(json);
 }
 
@@ -123,40 +128,8 @@ const char* morvel_frame(int32_t race) {
     else
         DrawTestModeFrame();
     const web_platform::Records& records = web_platform::records;
-    JsonWriter json;
-    json.BeginObject().Key("strokes").BeginArray();
-    for (const web_platform::DrawnStroke& stroke : records.strokes) {
-        json.BeginObject();
-        json.Key("from");
-        Point(json, stroke.from);
-        json.Key("to");
-        Point(json, stroke.to);
-        json.Key("width").Float(stroke.width);
-        json.Key("colour").Integer(stroke.colour);
-        json.EndObject();
-    }
-    json.EndArray().Key("texts").BeginArray();
-    for (const web_platform::DrawnText& text : records.texts) {
-        json.BeginObject();
-        json.Key("text").String(text.text);
-        json.Key("box");
-        Box(json, text.box);
-        json.Key("format").Integer(text.format);
-        json.Key("colour").Integer(text.colour);
-        json.EndObject();
-    }
-    json.EndArray().Key("font");
-    if (records.font.made) {
-        json.BeginObject();
-        json.Key("face").Bytes(records.font.faceName.data(), records.font.faceName.size());
-        json.Key("height").Integer(records.font.height);
-        json.Key("weight").Integer(records.font.weight);
-        json.EndObject();
-    } else {
-        json.Null();
-    }
-    json.EndObject();
-    return Answer(json);
+    answer = FrameJson(records.strokes, records.texts, records.font);
+    return answer.c_str();
 }
 
 const char* morvel_save_text() {

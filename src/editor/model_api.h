@@ -15,6 +15,10 @@ const char* morvel_load(const char* bytes, int32_t length, int32_t hasFile, int3
 const char* morvel_messages();
 // "value" as the writer writes it, or null for no such setting.
 const char* morvel_get(const char* name);
+// The value the plugin holds, whatever the line's text: a number (FLOAT,
+// INTEGER, DWORD), true or false (BOOLEAN), "text" (STRING); null for no
+// such setting.
+const char* morvel_value(const char* name);
 // null when applied; "message" when refused; false for no such setting.
 const char* morvel_set(const char* name, const char* text);
 // true, or false for no such gauge.

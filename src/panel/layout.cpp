@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "config/settings.h"
 #include "panel/gauge_table.h"
@@ -28,6 +29,23 @@ struct PanelGrid {
     float height;  // pixels
 };
 
+// A layout made aside, so that the panel goes on drawing the one it has
+// while the boxes about the new one are open.
+struct PanelLayout {
+    GaugeSlot slots[GaugeCount];
+    Stroke background;
+    TextItem steeringIndicator;
+};
+
+// A layout shows at most this many boxes about gauges that share a cell,
+// then one that says how many pairs more do: sixteen gauges on one cell make
+// 120 pairs, and each box holds the game (at its start inside its
+// CreateDevice) until the player closes it. One pair more than this is shown
+// as itself, so that the last box always counts two pairs or more.
+constexpr int32_t kMostSharedCellsShown = 5;
+constexpr const char* kSharedCellText = "Position Repetition\n\"%s\" and \"%s\"";
+constexpr const char* kMoreSharedCellsText = "Position Repetition\n%d more pairs of gauges share a position.";
+
 void CopyText(char* field, const char* text) { std::snprintf(field, kGaugeTextSize, "%s", text); }
 
 int32_t MakePanelFont(GraphicsFont** font) {
@@ -45,23 +63,40 @@ int32_t MakePanelFont(GraphicsFont** font) {
     return CreatePanelFont(panel.PanelDevice, description, font);
 }
 
-// Every pair on one cell is reported, hidden cells too, so that a player who
-// hid two gauges with the same number learns of it. Returns the largest cell,
-// at least 0.
-int32_t WarnRepeatedPositions() {
+// The largest cell of any gauge, hidden ones too, and at least 0.
+int32_t LargestPosition() {
     int32_t top = 0;
-    for (int32_t i = 0; i < GaugeCount; ++i) {
-        const int32_t position = *GaugeTable[i].position;
-        for (int32_t j = i + 1; j < GaugeCount; ++j) {
-            if (position != *GaugeTable[j].position) continue;
-            char text[128];
-            std::snprintf(text, sizeof text, "Position Repetition\n\"%s\" and \"%s\"", GaugeTable[i].label,
-                          GaugeTable[j].label);
-            ShowMessageBox(text, "Warning");
-        }
-        if (position > top) top = position;
-    }
+    for (const GaugeRow& row : GaugeTable)
+        if (*row.position > top) top = *row.position;
     return top;
+}
+
+// Two gauges are drawn over each other when both are shown and stand on one
+// cell. Hidden gauges may share a number: the template tells players to hide
+// a gauge with -1.
+bool ShareACell(const GaugeSlot& a, const GaugeSlot& b) { return a.visible && b.visible && a.position == b.position; }
+
+// Each pair of shown gauges on one cell, in GaugeId order, up to the bound.
+void WarnSharedCells(const GaugeSlot (&slots)[GaugeCount]) {
+    int32_t pairs = 0;
+    for (int32_t i = 0; i < GaugeCount; ++i)
+        for (int32_t j = i + 1; j < GaugeCount; ++j) pairs += ShareACell(slots[i], slots[j]) ? 1 : 0;
+    const int32_t shown = pairs <= kMostSharedCellsShown + 1 ? pairs : kMostSharedCellsShown;
+
+    char text[128];
+    int32_t told = 0;
+    for (int32_t i = 0; i < GaugeCount && told < shown; ++i) {
+        for (int32_t j = i + 1; j < GaugeCount && told < shown; ++j) {
+            if (!ShareACell(slots[i], slots[j])) continue;
+            std::snprintf(text, sizeof text, kSharedCellText, GaugeTable[i].label, GaugeTable[j].label);
+            ShowMessageBox(text, "Warning");
+            ++told;
+        }
+    }
+    if (pairs > shown) {
+        std::snprintf(text, sizeof text, kMoreSharedCellsText, static_cast<int>(pairs - shown));
+        ShowMessageBox(text, "Warning");
+    }
 }
 
 PanelGrid MeasurePanel(int32_t top) {
@@ -81,10 +116,9 @@ PanelGrid MeasurePanel(int32_t top) {
     return grid;
 }
 
-void LayOutBackground(const PanelGrid& grid) {
+void LayOutBackground(const PanelGrid& grid, Stroke& background) {
     const float s = settings.MorvelScale;
     const float yMid = grid.height / 2 + settings.MorvelLayoutY;
-    Stroke& background = panel.PanelBackground;
     background.from = {settings.MorvelLayoutX, yMid};
     background.to = background.from;
     if (settings.NumVisibleGauges != 0) {
@@ -105,9 +139,8 @@ TextItem MakeText(float left, float top, float right, float bottom, uint32_t for
     return item;
 }
 
-void LayOutSlot(int32_t id, const PanelGrid& grid) {
+void LayOutSlot(int32_t id, const PanelGrid& grid, GaugeSlot& slot) {
     const GaugeRow& row = GaugeTable[id];
-    GaugeSlot& slot = GaugeSlots[id];
     const float s = settings.MorvelScale;
     const float W = settings.GaugeWidth;
     const float L = settings.GaugeLength;
@@ -157,12 +190,11 @@ void LayOutSlot(int32_t id, const PanelGrid& grid) {
 
 // Starts IndicatorOffset (scaled) left of the right edge of the steering
 // value, on its line.
-void LayOutSteeringIndicator() {
+void LayOutSteeringIndicator(const GaugeSlot& steering, TextItem& indicator) {
     const float s = settings.MorvelScale;
-    const PixelBox& readout = GaugeSlots[Steering].readout.box;
+    const PixelBox& readout = steering.readout.box;
     const int32_t left = RoundHalfUp(static_cast<float>(readout.right) - settings.IndicatorOffset * s);
     const int32_t width = RoundHalfUp(2.0f * static_cast<float>(settings.FontHeight) * s);
-    TextItem& indicator = panel.SteeringIndicator;
     indicator = {};
     CopyText(indicator.text, "C");
     indicator.box = {left, readout.top, ClampToInt32(static_cast<int64_t>(left) + width), readout.bottom};
@@ -200,7 +232,7 @@ int32_t InitProc(void* device) {
             return E_FAIL;
         }
     }
-    if (Failed(BuildPanel())) {
+    if (Failed(BuildPanel(PositionWarnings::Shown))) {
         LogLine("No panel: its font could not be created or its lines sized.");
         return E_FAIL;
     }
@@ -208,7 +240,11 @@ int32_t InitProc(void* device) {
     return 0;
 }
 
-int32_t BuildPanel() {
+int32_t BuildPanel(PositionWarnings warnings) {
+    // Positions that may have changed are told of by the first layout that
+    // gets as far as its boxes.
+    if (warnings == PositionWarnings::Shown) panel.sharedCellsDue = true;
+
     // Without a new font nothing changes: the panel keeps drawing as it was.
     GraphicsFont* font = nullptr;
     if (!panel.PanelDevice || Failed(MakePanelFont(&font))) return E_FAIL;
@@ -218,13 +254,25 @@ int32_t BuildPanel() {
     // the device's resources either, or that next Reset fails too.
     if (panel.deviceLost) FontDeviceLost(panel.PanelFont);
 
-    // From here every slot is rewritten: the panel is off until all of it,
-    // the line widths too, has been laid out.
+    // The new geometry, made aside.
+    PanelLayout next = {};
+    const PanelGrid grid = MeasurePanel(LargestPosition());
+    LayOutBackground(grid, next.background);
+    for (int32_t id = 0; id < GaugeCount; ++id) LayOutSlot(id, grid, next.slots[id]);
+    LayOutSteeringIndicator(next.slots[Steering], next.steeringIndicator);
+
+    // The boxes, while the panel still draws the geometry it had.
+    if (panel.sharedCellsDue) {
+        panel.sharedCellsDue = false;
+        WarnSharedCells(next.slots);
+    }
+
+    // The new geometry in place of the old, and the widths it needs: the
+    // panel is off until all of it has been laid out.
     panel.laidOut = false;
-    const PanelGrid grid = MeasurePanel(WarnRepeatedPositions());
-    LayOutBackground(grid);
-    for (int32_t id = 0; id < GaugeCount; ++id) LayOutSlot(id, grid);
-    LayOutSteeringIndicator();
+    std::memcpy(GaugeSlots, next.slots, sizeof GaugeSlots);
+    panel.PanelBackground = next.background;
+    panel.SteeringIndicator = next.steeringIndicator;
     if (Failed(SetLineWidths(grid))) return E_FAIL;
     panel.laidOut = true;
     return 0;

@@ -9,10 +9,20 @@
 // it is called again for every further device the host creates.
 int32_t InitProc(void* device);
 
+// Whether a layout tells the player of shown gauges that share a cell. Only
+// one whose positions may have changed does: the first on a device, and the
+// one after "Load Settings". A step of the scale or the placement moves no
+// gauge to another cell and tells nothing again.
+enum class PositionWarnings : int32_t {
+    Quiet,  // no boxes (the boxes still due from an earlier layout excepted)
+    Shown,  // the boxes, from this layout or the first later one that gets as far
+};
+
 // Lays the panel out again from the settings: a new font, every slot's
 // geometry, the line widths. The menu calls it after each change that moves or
-// scales the panel.
-int32_t BuildPanel();
+// scales the panel. The new geometry is made aside: while its boxes are open,
+// the panel goes on drawing the geometry it had.
+int32_t BuildPanel(PositionWarnings warnings = PositionWarnings::Quiet);
 
 // At unload, after the detours are gone: releases the font, the line drawers
 // and the batched drawing's sprite and saved state. The host's device is

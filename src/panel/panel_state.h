@@ -38,6 +38,10 @@ struct PanelState {
     // (a width the line drawers refuse) leaves geometry that must not be
     // drawn; the panel stays off until a later layout succeeds.
     bool laidOut;
+    // Positions that may have changed still wait for a layout to tell of the
+    // gauges that share a cell: one that failed before it got so far leaves
+    // the boxes to the next.
+    bool sharedCellsDue;
     BatchedDrawing batched;
 };
 

@@ -23,11 +23,12 @@ struct LapTime {
 LapTime SplitLapTime(float t) {
     LapTime time = {0, 0, 0};
     if (!std::isfinite(t)) return time;
-    // Milliseconds are rounded, seconds and minutes are not: 59.9996 s is
-    // "00:59.000".
-    time.milliseconds = RoundHalfUp(t * 1000.0f) % 1000;
-    time.seconds = FloorToInt32(t) % 60;
-    time.minutes = FloorToInt32(t * (1.0f / 60.0f)) % 100;
+    // Rounded once, to whole milliseconds, and only then split: 59.9996 s
+    // is "01:00.000", never a second short of it.
+    const int32_t total = RoundHalfUp(t * 1000.0f);
+    time.milliseconds = total % 1000;
+    time.seconds = total / 1000 % 60;
+    time.minutes = total / 60000 % 100;
     return time;
 }
 

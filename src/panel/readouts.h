@@ -13,7 +13,8 @@ void WriteTimeText(char* text, float seconds);
 // "L", "C" or "R" for the steering value's sign.
 void WriteSteeringIndicatorText(char* text, float steering);
 
-// "%02d:%02d.%03d" of minutes, seconds and milliseconds, in one static buffer
-// that each call overwrites. Minutes wrap after 99; a time that is not a
-// finite number gives "00:00.000".
+// "%02d:%02d.%03d" of minutes, seconds and milliseconds of the time rounded
+// to whole milliseconds, in one static buffer that each call overwrites.
+// Minutes wrap after 99; a time that is not a finite number gives
+// "00:00.000".
 const char* FormatLapTime(float seconds);

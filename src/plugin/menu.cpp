@@ -129,12 +129,13 @@ void SaveSettings(int32_t& lastSelect) {
     BuildPanel();
 }
 
+// The file may have moved gauges: the new layout tells of shared cells.
 void LoadSettings(int32_t& lastSelect) {
     if (Failed(LoadConfigFile(kConfigPath, ParamTable))) {
         ShowMessageBox("LoadConfigFile Failed", "Info");
         lastSelect = 0;
     }
-    BuildPanel();
+    BuildPanel(PositionWarnings::Shown);
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ COMMANDS = {
     "-artifact_prefix=$PWD/build/fuzz-corpus/startup_roundtrip/ $PWD/build/fuzz-corpus/startup_roundtrip "
     "$PWD/tests/fuzz/seeds/startup_roundtrip": ("bounded", 3),
     "build/preview_warnings CFG [Tarnwick.ini]": ("run", 30),
+    "build/preview_warnings": ("named", 5),
+    "build/editor_model_dump": ("named", 5),
+    "build/editor_plugin_frame": ("named", 5),
     "build/bench_frame": ("bounded", 3),
     "build/bench_config_load": ("bounded", 3),
     "build/m32/bench_decoder": ("bounded", 3),

@@ -75,20 +75,20 @@ def main(arguments):
         print(__doc__)
         return 2
     native_dump, node, model, folders = arguments[0], arguments[1], arguments[2], arguments[3:]
+    answers = 0
     with tempfile.TemporaryDirectory() as damaged:
         files = inputs(folders, damaged)
-        # Long lists in parts, so that no command line grows too long.
-        native, wasm = b"", b""
-        for start in range(0, len(files), 500):
-            part = files[start:start + 500]
-            native += subprocess.run([native_dump, SCRIPT] + part, check=True, capture_output=True).stdout
-            wasm += subprocess.run([node, NODE_DUMP, model, SCRIPT] + part, check=True,
-                                   capture_output=True).stdout
-    difference = first_difference(native, wasm)
-    if difference:
-        print("model_agreement: the builds differ " + difference)
-        return 1
-    answers = native.count(b"\n")
+        # In parts, so that no command line grows too long and a large corpus
+        # is never held whole.
+        for start in range(0, len(files), 200):
+            part = files[start:start + 200]
+            native = subprocess.run([native_dump, SCRIPT] + part, check=True, capture_output=True).stdout
+            wasm = subprocess.run([node, NODE_DUMP, model, SCRIPT] + part, check=True, capture_output=True).stdout
+            difference = first_difference(native, wasm)
+            if difference:
+                print("model_agreement: the builds differ " + difference)
+                return 1
+            answers += native.count(b"\n")
     print(f"model_agreement: {len(files)} files, {answers} answers alike")
     return 0
 

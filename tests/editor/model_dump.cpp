@@ -51,6 +51,7 @@ std::string Run(const std::string& line, const std::string& file) {
     if (call == "warnings") return morvel_warnings(number(1), number(2));
     if (call == "save") return morvel_save_text();
     if (call == "get") return morvel_get(w.at(1).c_str());
+    if (call == "value") return morvel_value(w.at(1).c_str());
     if (call == "set") return morvel_set(w.at(1).c_str(), w.size() > 2 ? w[2].c_str() : "");
     if (call == "move") return morvel_move_gauge(w.at(1).c_str(), number(2));
     if (call == "scale") return morvel_step_scale(w.at(1) == "up" ? 1 : 0, number(2));

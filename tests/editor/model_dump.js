@@ -53,6 +53,7 @@ function run(m, line, file) {
     case 'warnings': return text(m._morvel_warnings(+w[1], +w[2]));
     case 'save': return text(m._morvel_save_text());
     case 'get': return named(w[1], (at) => text(m._morvel_get(at)));
+    case 'value': return named(w[1], (at) => text(m._morvel_value(at)));
     case 'set':
       return named(w[1], (at) => withBytes(m, latin1(w[2] || ''), (value) => text(m._morvel_set(at, value))));
     case 'move': return named(w[1], (at) => text(m._morvel_move_gauge(at, +w[2])));

@@ -34,10 +34,10 @@ check('the template derives scale and height from the screen', (model) => {
 check('a hand-edited file: its boxes with their lines, and the menu\'s save', (model) => {
   const messages = model.load(golden('handedit.cfg'), 768);
   assert.deepEqual(messages.slice(0, 2), [
-    { line: 8, title: 'Error', text: 'Parameter "PluginEnable" is not found.' },
     { line: 9, title: 'Error', text: 'Parameter "UnknownKey" is not found.' },
+    { line: 10, title: 'Error', text: 'Parameter Name is not found.' },
   ]);
-  assert.equal(messages.length, 8);
+  assert.equal(messages.length, 7);
   assert.equal(model.set('MorvelLayoutX', '42.5'), null);
   assert.equal(model.saveText(), withCrLf(golden('handedit_saved.cfg')));
 });
@@ -64,6 +64,16 @@ check('values take the writer\'s form; names in two sections carry theirs', (mod
   assert.equal(model.get('UseMilePerHour'), 'true');
 });
 
+check('a line with nothing after its = keeps its text, and the plugin its value', (model) => {
+  model.load('[Dimension]\n    MorvelLayoutX       =\n[Misc]\n    FontName            =\n', 768);
+  assert.equal(model.get('MorvelLayoutX'), '');
+  assert.equal(model.value('MorvelLayoutX'), 0);
+  assert.equal(model.value('FontName'), 'Arial');
+  assert.equal(model.value('Color.Background'), 0x44000000);
+  assert.equal(model.value('VisibleInRaces'), true);
+  assert.equal(model.value('NoSuchSetting'), null);
+});
+
 check('a setting the file lacks gets its line, in its section', (model) => {
   model.load('[Dimension]\n    GaugeLength         = 100.0\n; the end\n', 768);
   assert.equal(model.set('GaugeWidth', '12.0'), null);
@@ -86,6 +96,27 @@ check('a gauge dropped on a cell swaps with the one there; undo and redo', (mode
   assert.equal(model.undo(), false);
   assert.equal(model.redo(), true);
   assert.equal(model.get('Position.ShiftUpLight'), '9');
+});
+
+check('the panel is placed as one step and grabbed where the plugin draws it', (model) => {
+  model.loadTemplate(768);
+  assert.equal(model.placePanel(100.5, 200), null);
+  assert.equal(model.get('MorvelLayoutX'), '100.5');
+  assert.deepEqual(model.panelBox(), [100.5, 200, 470.5, 376]);
+  assert.equal(model.undo(), true);
+  assert.deepEqual([model.get('MorvelLayoutX'), model.get('MorvelLayoutY')], ['30.0', '580.0']);
+  assert.equal(model.stepScale(true, 2), true);
+  assert.equal(model.get('MorvelScale'), '1.1');
+});
+
+check('the start-up messages of the changed file, the changes kept', (model) => {
+  model.load(golden('handedit.cfg'), 768);
+  assert.equal(model.set('MaxSpeed', '250'), null);
+  const messages = model.checkMessages();
+  assert.equal(messages.length, 5);
+  assert.ok(!messages.some((m) => m.line === 14), JSON.stringify(messages));
+  assert.equal(model.get('MaxSpeed'), '250.0');
+  assert.equal(model.canUndo(), true);
 });
 
 check('the test-mode frame is the layout of the defaults', (model) => {

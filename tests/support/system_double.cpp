@@ -18,6 +18,7 @@ std::string currentDirectory = "C:\\Game";
 int32_t profileYRes = -1;
 std::vector<std::string> profilePaths;
 bool replaceSucceeds = true;
+std::function<void()> whileBoxOpen;
 
 void Reset() {
     shownBoxes.clear();
@@ -29,6 +30,7 @@ void Reset() {
     profileYRes = -1;
     profilePaths.clear();
     replaceSucceeds = true;
+    whileBoxOpen = nullptr;
 }
 }  // namespace system_double
 
@@ -37,6 +39,7 @@ using namespace system_double;
 int32_t ShowMessageBox(const char* text, const char* title) {
     ++boxCount;
     if (recordBoxes) shownBoxes.push_back({text, title});
+    if (whileBoxOpen) whileBoxOpen();
     return 1;  // IDOK
 }
 

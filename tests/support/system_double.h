@@ -3,6 +3,7 @@
 // recorded with its title, and the tick count, current directory and profile
 // integers are whatever the test sets.
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,9 +36,12 @@ extern int32_t profileYRes;
 extern std::vector<std::string> profilePaths;
 // When false, ReplaceFileWith fails without touching either file.
 extern bool replaceSucceeds;
+// Runs while each box is open, after it was recorded: what the player or
+// another thread of the host could do meanwhile.
+extern std::function<void()> whileBoxOpen;
 
 // Back to the state of a fresh process: no boxes, tick 0, nothing slept, directory "C:\Game",
-// no YRes, replacing works.
+// no YRes, replacing works, nothing runs while a box is open.
 void Reset();
 
 }  // namespace system_double

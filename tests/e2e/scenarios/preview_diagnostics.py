@@ -23,7 +23,6 @@ CONFIG = ("\xef\xbb\xbf; a byte-order mark, as some editors write\n"
           "    GaugeWidth          = 0.0\n")
 
 EXPECTED = [
-    'preview: line 3: Error: Parameter "PluginEnable" is not found.',
     'preview: line 4: Error: Invalid INTEGER value found. / Parameter : FontHeight           / Value : "12.5"',
     'preview: line 4: Error: Value of "FontHeight" can not be applied. / Default value ( 17 ) will be used.',
     "preview: warning: line 1: the file begins with a UTF-8 byte-order mark",
@@ -43,8 +42,11 @@ def preview(s, config):
     said = subprocess.run([warnings, s.path("my_layout.cfg")], capture_output=True, text=True,
                           check=True).stdout.splitlines()
     boxes = [re.sub(r"^preview: (line \d+: )?", "", line) for line in said if not line.startswith("preview: warning: ")]
+    # The DLL's boxes of the start-up come first; the layout that the
+    # preview's switch to test mode runs may warn of shared cells again.
     shown = [f"{title}: " + text.replace("\n", " / ") for title, text in trace.boxes()]
-    check(boxes == shown, f"the preview's boxes are not the plugin's:\n{boxes}\n{shown}")
+    check(shown[:len(boxes)] == boxes and all("Position Repetition" in box for box in shown[len(boxes):]),
+          f"the preview's boxes are not the plugin's:\n{boxes}\n{shown}")
     return said
 
 
@@ -58,4 +60,5 @@ def run(s):
     for wanted in EXPECTED:
         check(any(line.startswith(wanted) for line in said), f"not said: {wanted!r}\nsaid: {said}")
     check(not any("Brake" in line for line in said), f"a hidden gauge of its own is no problem: {said}")
+    check(not any("line 3" in line for line in said), f"a name padded otherwise is found: {said}")
     check(any(line == "preview: Error: InitProc Failed." for line in said), f"the plugin's own box: {said}")

@@ -410,6 +410,76 @@ TEST_F(HostedPlugin, DrawsInTheDetouredEndSceneAndUnloadsWithoutAPatchLeft) {
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+// Gauges hidden with -1, as the settings file tells players to hide them,
+// raise no box inside the game's CreateDevice. A "Load Settings" that puts two
+// shown gauges on one cell tells of them, and while its box is open the
+// game's frames still show the panel where it was; a step of the scale after
+// it tells nothing again.
+TEST_F(HostedPlugin, SharedCellsAreToldOfWhileTheOldPanelGoesOnDrawing) {
+    std::ofstream(ConfigPath(), std::ios::binary) << "[Position]\r\n"
+                                                     "    Gear                = -1\r\n"
+                                                     "    LockSlip            = -1\r\n"
+                                                     "    BoostPressure       = -1\r\n";
+    void* plugin = Create();
+    ASSERT_NE(plugin, nullptr);
+    Scene scene = CreateScene();
+    ASSERT_TRUE(SUCCEEDED(scene.created)) << std::hex << scene.created;
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
+
+    // "Test" on: the panel from x 30 to 400.
+    const RECT oldPlace = {0, 0, 420, 768};
+    const RECT newPlace = {600, 0, 1024, 768};
+    plugin_slots::DrawMenuPage(plugin);
+    plugin_slots::HandleMenuInput(plugin, 0, false, false, false, false, true);
+    BeginFrame(scene);
+    CallEndScene(frameObject);
+    ASSERT_GT(EndFrameAndCountLitPixels(scene, oldPlace), 0);
+
+    // The file now moves the panel right and puts Gear on ShiftUpLight's cell.
+    std::ofstream(ConfigPath(), std::ios::binary) << "[Position]\r\n"
+                                                     "    Gear = 0\r\n"
+                                                     "[Dimension]\r\n"
+                                                     "    MorvelLayoutX=600\r\n";
+    int litOldWhileOpen = -1, litNewWhileOpen = -1;
+    boxes.whileOpen([&] {
+        BeginFrame(scene);
+        CallEndScene(frameObject);
+        litOldWhileOpen = EndFrameAndCountLitPixels(scene, oldPlace);
+        BeginFrame(scene);
+        CallEndScene(frameObject);
+        litNewWhileOpen = EndFrameAndCountLitPixels(scene, newPlace);
+    });
+    plugin_slots::HandleMenuInput(plugin, 0, true, false, false, false, false);  // up, to "Load Settings"
+    plugin_slots::HandleMenuInput(plugin, 0, false, false, false, false, true);
+    boxes.whileOpen(nullptr);
+    // Another test program of the same Wine server may show a box meanwhile.
+    std::vector<CapturedBox> repetitions;
+    for (const CapturedBox& box : boxes.boxes())
+        if (box.text.compare(0, 19, "Position Repetition") == 0) repetitions.push_back(box);
+    const CapturedBox shared = {"Position Repetition\n\"ShiftUpLight\" and \"Gear\"", "Warning"};
+    EXPECT_EQ(repetitions, std::vector<CapturedBox>{shared}) << ::testing::PrintToString(boxes.boxes());
+    EXPECT_GT(litOldWhileOpen, 0) << "the panel was gone while the box was open";
+    EXPECT_EQ(litNewWhileOpen, 0);
+
+    // Once the box is closed the panel stands at its new place.
+    BeginFrame(scene);
+    CallEndScene(frameObject);
+    EXPECT_EQ(EndFrameAndCountLitPixels(scene, oldPlace), 0);
+    BeginFrame(scene);
+    CallEndScene(frameObject);
+    EXPECT_GT(EndFrameAndCountLitPixels(scene, newPlace), 0);
+
+    // A step of the scale moves no gauge to another cell: no box again.
+    boxes.clear();
+    for (int i = 0; i < 5; ++i) plugin_slots::HandleMenuInput(plugin, 0, false, true, false, false, false);
+    plugin_slots::HandleMenuInput(plugin, 0, false, false, false, true, false);  // Scale + 0.01
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
+
+    plugin_slots::DeletingDestructor(plugin, 1);
+    Unload();
+    DestroyScene(scene);
+}
+
 // How often the thread scenarios below load, use and unload the plugin in
 // one run of the test program.
 constexpr int kThreadRounds = 25;

@@ -35,10 +35,17 @@ void BeginFrame(Scene& scene) {
 }
 
 int EndFrameAndCountLitPixels(Scene& scene) {
+    const RECT everywhere = {0, 0, static_cast<LONG>(kWidth), static_cast<LONG>(kHeight)};
+    return EndFrameAndCountLitPixels(scene, everywhere);
+}
+
+int EndFrameAndCountLitPixels(Scene& scene, const RECT& area) {
     scene.device->EndScene();
     BackBufferPixels buffer;
     if (!ReadBackBuffer(scene.device, buffer)) return -1;
     int lit = 0;
-    for (uint32_t pixel : buffer.pixels) lit += pixel != 0 ? 1 : 0;
+    for (LONG y = area.top; y < area.bottom && y < static_cast<LONG>(buffer.height); ++y)
+        for (LONG x = area.left; x < area.right && x < static_cast<LONG>(buffer.width); ++x)
+            lit += buffer.at(x, y) != 0 ? 1 : 0;
     return lit;
 }

@@ -19,3 +19,5 @@ void DestroyScene(Scene& scene);
 void BeginFrame(Scene& scene);
 // Ends the scene and counts the back buffer's pixels that are not black.
 int EndFrameAndCountLitPixels(Scene& scene);
+// The same within the area alone.
+int EndFrameAndCountLitPixels(Scene& scene, const RECT& area);

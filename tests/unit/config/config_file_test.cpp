@@ -31,9 +31,6 @@ std::string TemplateLines(const std::vector<std::string>& starts) {
     for (const std::string& start : starts) lines += LineOf("\n" + Golden("default_768.cfg"), start) + "\n";
     return lines;
 }
-const std::vector<std::string> kMiscMenuLines = {"    PluginEnable ", "    VisibleInRaces ", "    VisibleInReplays "};
-const std::vector<std::string> kDimensionMenuLines = {"[Dimension]", "    MorvelScale ", "    MorvelLayoutX ",
-                                                      "    MorvelLayoutY "};
 
 TEST_F(ConfigFile, StartUpWithoutAFileCreatesTheTemplateSilently) {
     ASSERT_EQ(LoadOrCreateConfig(), 0);
@@ -113,12 +110,12 @@ TEST_F(ConfigFile, AHandEditedFileSurvivesLoadAndSave) {
     WriteFileBytes(kCfg, Golden("handedit.cfg"));
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     EXPECT_EQ(system_double::shownBoxes,
-              Errors({"Parameter \"PluginEnable\" is not found.", "Parameter \"UnknownKey\" is not found.",
+              Errors({"Parameter \"UnknownKey\" is not found.",
                       "Parameter Name is not found.", "Delimiter of \"\" is not found.", "Parameter \"\" is not found.",
                       "Invalid FLOAT value found.\nParameter : MaxSpeed            \nValue : \"fast\"",
                       "Value of \"MaxSpeed\" can not be applied.\nDefault value ( 200.0 ) will be used.",
                       "Value of \"Font\" is not found."}));
-    EXPECT_EQ(settings.PluginEnable, 1);
+    EXPECT_EQ(settings.PluginEnable, 0);  // the later of its two lines
     EXPECT_EQ(settings.VisibleInRaces, 0);
     EXPECT_STREQ(settings.FontName, "Times New Roman");
     EXPECT_EQ(settings.MaxBoostPressure, 150000.0f);
@@ -155,34 +152,55 @@ TEST_F(ConfigFile, ALoadOfADeletedFileFailsAndChangesNothing) {
     EXPECT_TRUE(system_double::shownBoxes.empty());
     // The store of the last good load is still there to be saved.
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
-    EXPECT_EQ(ReadFileBytes(kCfg), "[Misc]\n    FontHeight          = 30\n" + TemplateLines(kMiscMenuLines) +
-                                       TemplateLines(kDimensionMenuLines));
+    EXPECT_EQ(ReadFileBytes(kCfg), "[Misc]\n    FontHeight          = 30\n");
 }
 
-TEST_F(ConfigFile, AnEmptyFileAppliesNothingAndSavesTheMenusSettings) {
+TEST_F(ConfigFile, AnEmptyFileAppliesNothingAndStaysEmpty) {
     system_double::profileYRes = 1080;
     WriteFileBytes(kCfg, "");
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     EXPECT_EQ(settings.FontHeight, 17);
     EXPECT_EQ(settings.MorvelLayoutY, 815.625f);
-    settings.VisibleInRaces = 0;
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
-    std::string expected =
-        TemplateLines({"[Misc]"}) + TemplateLines(kMiscMenuLines) + TemplateLines(kDimensionMenuLines);
-    expected.replace(expected.find("= true         ; Morvel is (in)visible in Races"), 6, "= false");
-    expected.replace(expected.find("= 1.0  "), 5, "= 1.40625");
-    expected.replace(expected.find("= 580.0"), 7, "= 815.625");
+    EXPECT_EQ(ReadFileBytes(kCfg), "");
+}
+
+// A save adds a line for a menu setting the file lacks only when the player
+// changed it: the scale and height the start-up derived from the screen stay
+// out of the file, so that they follow the next change of resolution.
+TEST_F(ConfigFile, ASaveAddsOnlyTheMenuSettingsThePlayerChanged) {
+    system_double::profileYRes = 1080;
+    WriteFileBytes(kCfg, "");
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    settings.VisibleInRaces = 0;
+    settings.MorvelLayoutX += 10.0f;
+    settings.MorvelLayoutX -= 10.0f;  // moved and back again: no change
+    settings.MorvelScale += 0.01f;
+    settings.MorvelScale -= 0.01f;
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
+    std::string expected = TemplateLines({"[Misc]", "    VisibleInRaces "});
+    expected.replace(expected.find("= true "), 6, "= false");
     EXPECT_EQ(ReadFileBytes(kCfg), expected);
 
-    // After a restart the menu's change is still there; a second save adds
+    // After a change of resolution the scale and height follow the new
+    // screen, and the player's own change is still there; a second save adds
     // nothing more.
     SetUp();
-    system_double::profileYRes = 1080;
+    system_double::profileYRes = 768;
     WriteFileBytes(kCfg, expected);
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     EXPECT_EQ(settings.VisibleInRaces, 0);
+    EXPECT_EQ(settings.MorvelScale, 1.0f);
+    EXPECT_EQ(settings.MorvelLayoutY, 580.0f);
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
     EXPECT_EQ(ReadFileBytes(kCfg), expected);
+
+    // A scale the menu changed is kept, at its value, and only it.
+    settings.MorvelScale = 1.25f;
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
+    std::string scale = TemplateLines({"[Dimension]", "    MorvelScale "});
+    scale.replace(scale.find("= 1.0 "), 5, "= 1.25");
+    EXPECT_EQ(ReadFileBytes(kCfg), expected + scale);
 }
 
 TEST_F(ConfigFile, AMenuSettingMissingFromItsSectionIsAddedAfterTheSectionsLastLine) {
@@ -194,8 +212,7 @@ TEST_F(ConfigFile, AMenuSettingMissingFromItsSectionIsAddedAfterTheSectionsLastL
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
     std::string layoutY = TemplateLines({"    MorvelLayoutY "});
     layoutY.replace(layoutY.find("580.0"), 5, "300.0");
-    EXPECT_EQ(ReadFileBytes(kCfg), "; mine\n[Misc]\n    PluginEnable        = true\n" +
-                                       TemplateLines({"    VisibleInRaces ", "    VisibleInReplays "}) +
+    EXPECT_EQ(ReadFileBytes(kCfg), "; mine\n[Misc]\n    PluginEnable        = true\n"
                                        "\n; next\n[Dimension]\n    MorvelLayoutX       = 30.0\n"
                                        "    MorvelScale         = 1.0\n" + layoutY);
 }
@@ -253,7 +270,7 @@ TEST_F(ConfigFile, AReloadReadsIntoAFreshStoreNeverIntoTheTable) {
                  "           ; It is considered that preferable \"FontHeight\" is around [14, 21] (14 <= FontHeight <= "
                  "21). (*2)");
     ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
-    EXPECT_EQ(ReadFileBytes(kCfg), reordered + TemplateLines(kMiscMenuLines) + TemplateLines(kDimensionMenuLines));
+    EXPECT_EQ(ReadFileBytes(kCfg), reordered);
 }
 
 TEST_F(ConfigFile, AFailedSaveLeavesTheFileAsItWas) {

@@ -29,14 +29,14 @@ std::string LoadAndSave(const std::string& text) {
 TEST_F(Reader, MessagesComeInLineOrderAndReadingGoesOn) {
     WriteFileBytes(kCfg,
               "[Misc]\n"
-              "    PluginEnable = false\n"            // one blank after the name: matches no row
+              "    pluginEnable        = false\n"     // its case differs: matches no row
               "    FontHeight          = 12.0\n"      // rejected: two boxes
               "no delimiter here\n"                   // three boxes
               "    Unknown             = 1\n"
               "    VisibleInRaces      = no\n");      // still read after all that
     ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), 0);
     EXPECT_EQ(system_double::shownBoxes,
-              Errors({"Parameter \"PluginEnable\" is not found.",
+              Errors({"Parameter \"pluginEnable\" is not found.",
                       "Invalid INTEGER value found.\nParameter : FontHeight          \nValue : \"12.0\"",
                       "Value of \"FontHeight\" can not be applied.\nDefault value ( 17 ) will be used.",
                       "Parameter Name is not found.", "Delimiter of \"\" is not found.", "Parameter \"\" is not found.",
@@ -44,6 +44,36 @@ TEST_F(Reader, MessagesComeInLineOrderAndReadingGoesOn) {
     EXPECT_EQ(settings.PluginEnable, 1);
     EXPECT_EQ(settings.FontHeight, 17);
     EXPECT_EQ(settings.VisibleInRaces, 0);
+}
+
+// The file's own header says that blanks and tabs are ignored but in values:
+// a name is found whatever stands around it, and its line comes back as the
+// player wrote it, the value refreshed in its place. Case and the blanks
+// inside a name still count.
+TEST_F(Reader, ANameIsFoundWhateverTheBlanksAndTabsAroundIt) {
+    struct Case {
+        const char* line;
+        bool found;
+    } cases[] = {
+        {"MaxSpeed=250", true},
+        {"    MaxSpeed = 250", true},
+        {"\t MaxSpeed\t =\t250\t; tabs", true},
+        {"MaxSpeed                          = 250   ; more than the template's padding", true},
+        {"maxspeed = 250", false},
+        {"Max Speed = 250", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        const std::string file = std::string("[Gauge]\n") + c.line + "\n";
+        const std::string saved = LoadAndSave(file);
+        EXPECT_EQ(settings.MaxSpeed, c.found ? 250.0f : 200.0f);
+        EXPECT_EQ(system_double::shownBoxes.empty(), c.found);
+        std::string expected = file;
+        if (c.found) expected.replace(expected.find("250"), 3, "250.0");
+        EXPECT_EQ(saved, expected);
+        TearDown();
+    }
 }
 
 TEST_F(Reader, TextFromTheFileIsNeverAFormat) {
@@ -150,7 +180,7 @@ TEST_F(Reader, UnmatchedLinesAreWrittenBackAsRead) {
         "[A]\n"
         "see [Gauge]\n"
         "[Gauge]\n"
-        "    UseMilePerHour = yes\n"
+        "    useMilePerHour = yes\n"
         "    UseMilePerHour      = yes\n"
         "bare \"quoted\" text\t\n";
     std::string saved = LoadAndSave(text);

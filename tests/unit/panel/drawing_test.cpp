@@ -309,13 +309,16 @@ TEST_F(PanelTest, SteeringIndicatorShowsTheSide) {
     }
 }
 
-TEST(FormatLapTime, WritesMinutesSecondsAndRoundedMilliseconds) {
+// The time is rounded to whole milliseconds once, and only then split, so
+// that the readout never shows a second short just before a whole second.
+TEST(FormatLapTime, RoundsToMillisecondsThenSplits) {
     struct Case {
         float seconds;
         const char* text;
     } cases[] = {
-        {0.0f, "00:00.000"},       {83.4567f, "01:23.457"},  {59.9996f, "00:59.000"},
-        {60.0f, "01:00.000"},      {5999.999f, "99:59.999"}, {6000.0f, "00:00.000"},
+        {0.0f, "00:00.000"},       {83.4567f, "01:23.457"},  {59.9996f, "01:00.000"},
+        {9.9995f, "00:10.000"},    {119.9996f, "02:00.000"}, {60.0f, "01:00.000"},
+        {5999.999f, "99:59.999"},  {6000.0f, "00:00.000"},   {5999.9996f, "00:00.000"},
         {6061.5f, "01:01.500"},    {std::nanf(""), "00:00.000"},
         {std::numeric_limits<float>::infinity(), "00:00.000"},
     };

@@ -2,6 +2,7 @@
 // about repeated cells, and the failures that leave the panel as it was.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -51,6 +52,20 @@ std::vector<std::string> DescribeCalls() {
 }
 
 float WidthOf(const GraphicsLine* line) { return graphics_double::objects[graphics_double::NumberOf(line) - 1].width; }
+
+// One frame with the panel shown: its strokes and texts where they are
+// drawn. The font a layout makes first is left out: it is the font's height
+// that follows the settings, not the geometry.
+std::string RenderFrameInTestMode() {
+    TestMode.on = 1;
+    graphics_double::ClearCalls();
+    RenderProc(nullptr);
+    std::string log = graphics_double::DrawingLog();
+    const std::string font = std::to_string(graphics_double::NumberOf(panel.PanelFont)) + " DrawText";
+    for (size_t at = log.find(font); at != std::string::npos; at = log.find(font, at))
+        log.replace(at, font.size() - std::strlen(" DrawText"), "font");
+    return log;
+}
 
 TEST_F(PanelTest, DefaultSettingsLayTheWholePanelOutToThePixel) {
     ASSERT_EQ(InitProc(kDevice), 0);
@@ -195,29 +210,97 @@ TEST_F(PanelTest, CellCountsSizeThePanel) {
     }
 }
 
-TEST_F(PanelTest, RepeatedPositionsAreWarnedInPairsOnEveryBuild) {
+// Only shown gauges on one cell are drawn over each other: hidden ones may
+// share a number, as the template tells players to hide a gauge with -1.
+// The boxes come with positions that may have changed, not at a step of the
+// scale or the placement.
+TEST_F(PanelTest, ShownGaugesOnOneCellAreWarnedOfWhenPositionsMayHaveChanged) {
     settings.Gear = -1;
     settings.LockSlip = -1;
-    settings.Throttle = 13;
-    settings.Clutch = 13;  // with Brake, three on one cell
+    settings.NumVisibleGauges = 14;
+    settings.Clutch = 14;  // with HandBrake, on a cell beyond the shown ones
+    settings.Steering = 13;
+    settings.Throttle = 13;  // with Brake, three on one shown cell
     ASSERT_EQ(InitProc(kDevice), 0);
 
     const std::vector<ShownBox> boxes = {
-        {"Position Repetition\n\"Gear\" and \"Lock / Slip\"", "Warning"},
+        {"Position Repetition\n\"Steering\" and \"Throttle\"", "Warning"},
+        {"Position Repetition\n\"Steering\" and \"Brake\"", "Warning"},
         {"Position Repetition\n\"Throttle\" and \"Brake\"", "Warning"},
-        {"Position Repetition\n\"Throttle\" and \"Clutch\"", "Warning"},
-        {"Position Repetition\n\"Brake\" and \"Clutch\"", "Warning"},
     };
     EXPECT_EQ(system_double::shownBoxes, boxes);
     // Hidden, and still laid out on their cell; the three share one cell.
     EXPECT_EQ(GaugeSlots[Gear].visible, 0);
     EXPECT_EQ(GaugeSlots[LockSlip].visible, 0);
+    EXPECT_EQ(GaugeSlots[Clutch].visible, 0);
     EXPECT_EQ(Box(GaugeSlots[Throttle].label.box), Box(GaugeSlots[Brake].label.box));
-    EXPECT_EQ(Box(GaugeSlots[Clutch].label.box), Box(GaugeSlots[Brake].label.box));
+    EXPECT_EQ(Box(GaugeSlots[Steering].label.box), Box(GaugeSlots[Brake].label.box));
 
+    // As after a step of the scale: nothing again.
     system_double::Reset();
+    settings.MorvelScale = 1.01f;
+    ASSERT_EQ(BuildPanel(), 0);
+    EXPECT_TRUE(system_double::shownBoxes.empty());
+
+    // As after "Load Settings".
+    ASSERT_EQ(BuildPanel(PositionWarnings::Shown), 0);
+    EXPECT_EQ(system_double::shownBoxes, boxes);
+
+    // A layout that fails before its boxes leaves them to the next one.
+    system_double::Reset();
+    graphics_double::FailCall(Call::CreateFont, 4);
+    EXPECT_LT(BuildPanel(PositionWarnings::Shown), 0);
+    EXPECT_TRUE(system_double::shownBoxes.empty());
     ASSERT_EQ(BuildPanel(), 0);
     EXPECT_EQ(system_double::shownBoxes, boxes);
+}
+
+// Each box holds the game until it is closed: after a few, one box counts
+// the pairs left.
+TEST_F(PanelTest, TheBoxesAboutSharedCellsAreBounded) {
+    struct Case {
+        int32_t onCellZero;  // the first gauges in GaugeId order
+        size_t boxes;
+        const char* last;
+    } cases[] = {
+        {4, 6, "Position Repetition\n\"Lock / Slip\" and \"Boost\""},
+        {16, 6, "Position Repetition\n115 more pairs of gauges share a position."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onCellZero);
+        SetUp();
+        int32_t* const positions[] = {&settings.Position.ShiftUpLight, &settings.Gear, &settings.LockSlip,
+                                      &settings.BoostPressure, &settings.WaterTemperature,
+                                      &settings.Position.TotalTrip, &settings.Position.FromStart,
+                                      &settings.Position.ToFinish, &settings.Position.Time, &settings.Speed,
+                                      &settings.Revolutions, &settings.Steering, &settings.Throttle, &settings.Brake,
+                                      &settings.HandBrake, &settings.Clutch};
+        for (int32_t i = 0; i < c.onCellZero; ++i) *positions[i] = 0;
+        ASSERT_EQ(InitProc(kDevice), 0);
+        ASSERT_EQ(system_double::shownBoxes.size(), c.boxes);
+        EXPECT_EQ(system_double::shownBoxes[0].text, "Position Repetition\n\"ShiftUpLight\" and \"Gear\"");
+        EXPECT_EQ(system_double::shownBoxes.back(), (ShownBox{c.last, "Warning"}));
+    }
+}
+
+// While the boxes of a new layout are open the game may draw frames: they
+// show the layout the panel had, whole, until the new one is complete.
+TEST_F(PanelTest, WhileItsBoxesAreOpenThePanelDrawsTheLayoutItHad) {
+    InitDefaultPanel();
+    const std::string before = RenderFrameInTestMode();
+    ASSERT_NE(before.find("1 (30,198)-(400,198) 0x44000000"), std::string::npos) << before;
+    ASSERT_NE(before.find("font DrawText \"Gear\" -1 (40,139,140,157)"), std::string::npos) << before;
+
+    settings.MorvelLayoutX = 500.0f;
+    settings.Gear = 0;  // on ShiftUpLight's cell
+    std::vector<std::string> framesWhileOpen;
+    system_double::whileBoxOpen = [&] { framesWhileOpen.push_back(RenderFrameInTestMode()); };
+    ASSERT_EQ(BuildPanel(PositionWarnings::Shown), 0);
+    ASSERT_EQ(framesWhileOpen.size(), 1u);
+    EXPECT_EQ(framesWhileOpen[0], before);
+
+    system_double::whileBoxOpen = nullptr;
+    EXPECT_NE(RenderFrameInTestMode().find("1 (500,198)-(870,198) 0x44000000"), std::string::npos);
 }
 
 TEST_F(PanelTest, RefusedGaugeWidthFailsAfterTheGeometryIsRebuilt) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/config_file.h"
+#include "config/param_table.h"
 #include "config/settings.h"
 #include "panel/layout.h"
 #include "panel/panel_state.h"
@@ -158,6 +159,39 @@ TEST_F(MenuWithConfig, FailedSaveOrLoadShowsAnInfoBoxAndNoConfirmation) {
     EXPECT_EQ(ValueAt(kLoad, 5000), "");
     EXPECT_EQ(ValueAt(kLoad, 5001), "");
     EXPECT_EQ(Rebuilds(), 2);
+}
+
+// Gauges that share a cell are told of when the file may have moved them,
+// and not again at each step of the scale or the placement, which move no
+// gauge to another cell.
+TEST_F(MenuWithConfig, OnlyALoadTellsOfGaugesThatShareACell) {
+    const std::string created = ReadFileBytes(kConfigPath);
+    std::string file = created;
+    const std::string gear = "    Gear                = 1 ";
+    ASSERT_NE(file.find(gear), std::string::npos);
+    file.replace(file.find(gear), gear.size(), "    Gear                = 0 ");
+    WriteFileBytes(kConfigPath, file);
+
+    Open(kSettingsPage, kLoad);
+    Select();
+    const std::vector<ShownBox> shared = {{"Position Repetition\n\"ShiftUpLight\" and \"Gear\"", "Warning"}};
+    EXPECT_EQ(system_double::shownBoxes, shared);
+
+    system_double::shownBoxes.clear();
+    const int32_t steps[] = {kScale, kLayoutX, kLayoutY, kSave};
+    for (int32_t item : steps) {
+        Open(kSettingsPage, item);
+        Right();
+    }
+    Open(kSettingsPage, 0);
+    Select();  // test mode on
+    EXPECT_TRUE(system_double::shownBoxes.empty()) << system_double::shownBoxes[0];
+    EXPECT_EQ(Rebuilds(), 6);
+
+    // The table keeps the last value text read as its default: the created
+    // file read again gives it back for the tests after this one.
+    WriteFileBytes(kConfigPath, created);
+    ASSERT_EQ(LoadConfigFile(kConfigPath, ParamTable), 0);
 }
 
 TEST_F(MenuWithConfig, PanelIsLaidOutAgainAfterEveryChangeThatMovesOrShowsIt) {

@@ -94,14 +94,41 @@ TEST_F(WineConfigTest, AHandEditedFileWithCrLfSurvivesLoadAndSave) {
     WriteFileBytes(kCfg, WithCrLf(Golden("handedit.cfg")));
     MessageBoxCapture capture;
     ASSERT_EQ(LoadOrCreateConfig(), 0);
-    ASSERT_EQ(capture.boxes().size(), 8u);
-    EXPECT_EQ(capture.boxes()[5],
+    ASSERT_EQ(capture.boxes().size(), 7u);
+    EXPECT_EQ(capture.boxes()[4],
               (CapturedBox{"Invalid FLOAT value found.\nParameter : MaxSpeed            \nValue : \"fast\"", "Error"}));
     const char* notApplied = "Value of \"MaxSpeed\" can not be applied.\nDefault value ( 200.0 ) will be used.";
-    EXPECT_EQ(capture.boxes()[6], (CapturedBox{notApplied, "Error"}));
+    EXPECT_EQ(capture.boxes()[5], (CapturedBox{notApplied, "Error"}));
     settings.MorvelLayoutX = 42.5f;
     ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), 0);
     EXPECT_EQ(ReadFileBytes(kCfg), WithCrLf(Golden("handedit_saved.cfg")));
+}
+
+// A file in the player's own spelling, saved for real: names written
+// without the template's padding are found and come back as written, only
+// their values refreshed; of the menu's settings that the file lacks, only
+// one the player changed is added, so that the scale and height derived from
+// the screen stay free to follow the next change of resolution.
+TEST_F(WineConfigTest, ASaveKeepsThePlayersSpellingAndAddsOnlyWhatThePlayerChanged) {
+    WriteFileBytes("Tarnwick.ini", "[Settings]\r\nYRes=1080\r\n");
+    WriteFileBytes(kCfg, "[Misc]\r\nPluginEnable=no\r\n[Dimension]\r\n\tMorvelLayoutX =\t30 ; mine\r\n");
+    MessageBoxCapture capture;
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    EXPECT_TRUE(capture.boxes().empty()) << capture.boxes()[0];
+    EXPECT_EQ(settings.PluginEnable, 0);
+    EXPECT_EQ(settings.MorvelScale, 1.40625f);
+
+    settings.MorvelLayoutX = 42.5f;  // as the menu moves the panel
+    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), 0);
+    const std::string misc = "[Misc]\r\nPluginEnable=false\r\n";
+    const std::string dimension = "[Dimension]\r\n\tMorvelLayoutX =\t42.5 ; mine\r\n";
+    EXPECT_EQ(ReadFileBytes(kCfg), misc + dimension);
+
+    settings.VisibleInReplays = 0;  // as the menu switches it off
+    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), 0);
+    EXPECT_EQ(ReadFileBytes(kCfg),
+              misc + "    VisibleInReplays    = false         ; Morvel is (in)visible in Replays. (*1)\r\n" + dimension);
+    EXPECT_TRUE(capture.boxes().empty()) << capture.boxes()[0];
 }
 
 TEST_F(WineConfigTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {

@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include <ostream>
+#include <utility>
 
 namespace {
 
 HHOOK messageHook = nullptr;
 std::vector<CapturedBox> captured;
+std::function<void()> whileBoxOpen;
 
 BOOL CALLBACK CollectStaticText(HWND child, LPARAM param) {
     char className[32] = {};
@@ -43,6 +45,7 @@ LRESULT CALLBACK OnMessageDone(int code, WPARAM wParam, LPARAM lParam) {
             EnumChildWindows(window, CollectStaticText, reinterpret_cast<LPARAM>(&box.text));
             box.owner = GetWindow(window, GW_OWNER);
             captured.push_back(box);
+            if (whileBoxOpen) whileBoxOpen();
             SetWindowPos(window, nullptr, -32000, -32000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             PostMessageA(window, WM_COMMAND, IDOK, 0);
         }
@@ -54,17 +57,21 @@ LRESULT CALLBACK OnMessageDone(int code, WPARAM wParam, LPARAM lParam) {
 
 MessageBoxCapture::MessageBoxCapture() {
     captured.clear();
+    whileBoxOpen = nullptr;
     messageHook = SetWindowsHookExA(WH_CALLWNDPROCRET, OnMessageDone, nullptr, GetCurrentThreadId());
 }
 
 MessageBoxCapture::~MessageBoxCapture() {
     if (messageHook) UnhookWindowsHookEx(messageHook);
     messageHook = nullptr;
+    whileBoxOpen = nullptr;
 }
 
 const std::vector<CapturedBox>& MessageBoxCapture::boxes() const { return captured; }
 
 void MessageBoxCapture::clear() { captured.clear(); }
+
+void MessageBoxCapture::whileOpen(std::function<void()> action) { whileBoxOpen = std::move(action); }
 
 std::ostream& operator<<(std::ostream& out, const CapturedBox& box) {
     return out << "{\"" << box.text << "\", \"" << box.title << "\"}";

@@ -2,6 +2,7 @@
 // Captures the message boxes that the code under test shows on this thread:
 // each box's text, title and owner are recorded and the box is closed as soon
 // as it is set up, so a test goes on as if a player had pressed OK.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
 
     const std::vector<CapturedBox>& boxes() const;
     void clear();
+    // Runs while each box is open, once it is recorded and before it is
+    // closed: what the game's frames or the player could do meanwhile.
+    void whileOpen(std::function<void()> action);
 };
 
 std::ostream& operator<<(std::ostream& out, const CapturedBox& box);
