@@ -39,8 +39,8 @@ MorvelPage.Drag = class {
       this.drag = {
         kind: "panel", start: p, moved: false,
         x: MorvelPage.model.number("MorvelLayoutX"), y: MorvelPage.model.number("MorvelLayoutY"),
-        textX: MorvelPage.model.get("MorvelLayoutX"), textY: MorvelPage.model.get("MorvelLayoutY"),
       };
+      this.drag.at = { x: this.drag.x, y: this.drag.y };
       this.history.begin();
     } else {
       return;
@@ -60,18 +60,16 @@ MorvelPage.Drag = class {
       return;
     }
     const { x, y } = this.panelAt(this.drag, p);
-    if (x === MorvelPage.model.get("MorvelLayoutX") && y === MorvelPage.model.get("MorvelLayoutY")) return;
-    MorvelPage.model.set("MorvelLayoutX", x);
-    MorvelPage.model.set("MorvelLayoutY", y);
+    if (x === this.drag.at.x && y === this.drag.at.y) return;
+    MorvelPage.model.placePanel(x, y);
+    this.drag.at = { x, y };
     this.drag.moved = true;
     this.view.redraw();
   }
 
-  // Whole pixels, written as the plugin's file writes floats.
+  // The panel's corner in whole pixels.
   panelAt(drag, p) {
-    const x = Math.round(drag.x + p.x - drag.start.x);
-    const y = Math.round(drag.y + p.y - drag.start.y);
-    return { x: `${x}.0`, y: `${y}.0` };
+    return { x: Math.round(drag.x + p.x - drag.start.x), y: Math.round(drag.y + p.y - drag.start.y) };
   }
 
   overlay() {
@@ -93,9 +91,7 @@ MorvelPage.Drag = class {
       this.view.changed();
       return;
     }
-    const x = MorvelPage.model.get("MorvelLayoutX"), y = MorvelPage.model.get("MorvelLayoutY");
-    this.history.end(drag.moved ? { kind: "group", changes: [
-      { kind: "set", name: "MorvelLayoutX", text: x }, { kind: "set", name: "MorvelLayoutY", text: y }] } : null);
+    this.history.end(drag.moved ? { kind: "place", x: drag.at.x, y: drag.at.y } : null);
     this.view.changed();
   }
 
@@ -104,11 +100,9 @@ MorvelPage.Drag = class {
     if (!steps) return;
     event.preventDefault();
     const by = event.shiftKey ? 10 : 1;
-    const changes = [];
-    const moved = (name, step) => `${Math.round(MorvelPage.model.number(name) + step * by)}.0`;
-    if (steps[0]) changes.push({ kind: "set", name: "MorvelLayoutX", text: moved("MorvelLayoutX", steps[0]) });
-    if (steps[1]) changes.push({ kind: "set", name: "MorvelLayoutY", text: moved("MorvelLayoutY", steps[1]) });
-    this.history.apply({ kind: "group", changes });
+    const x = Math.round(MorvelPage.model.number("MorvelLayoutX") + steps[0] * by);
+    const y = Math.round(MorvelPage.model.number("MorvelLayoutY") + steps[1] * by);
+    this.history.apply({ kind: "place", x, y });
     this.view.changed();
   }
 };

@@ -94,6 +94,7 @@ MorvelPage.History = class {
       case "set": return this.model.set(change.name, change.text);
       case "move": this.model.moveGauge(change.name, change.cell); return null;
       case "scale": this.model.stepScale(change.up, change.stepIndex); return null;
+      case "place": return this.model.placePanel(change.x, change.y);
       case "group": {
         for (const part of change.changes) {
           const refusal = this.perform(part);

@@ -67,8 +67,14 @@ window.MorvelPage = window.MorvelPage || {};
     $("font-note").textContent = state.font.note;
   }
 
+  // The boxes of a start-up with the file as it was opened; after changes,
+  // also those of a start-up with the file a save writes; and the preview's
+  // warnings about it.
   function showMessages() {
     page.messages.showMessages($("messages"), state.history.messages);
+    const changed = state.history.canUndo();
+    $("saved-messages-part").hidden = !changed;
+    if (changed) page.messages.showMessages($("saved-messages"), page.model.checkMessages());
     page.messages.showWarnings($("warnings"), page.model.warnings(screen()));
   }
 
@@ -77,7 +83,7 @@ window.MorvelPage = window.MorvelPage || {};
     showFont();
     state.form.refresh();
     state.scale.refresh();
-    page.messages.showWarnings($("warnings"), page.model.warnings(screen()));
+    showMessages();
     $("undo").disabled = !state.history.canUndo();
     $("redo").disabled = !state.history.canRedo();
     redraw();
@@ -94,7 +100,6 @@ window.MorvelPage = window.MorvelPage || {};
     state.form.forget();
     state.history.open(text, screen().height);
     state.form.remember();
-    showMessages();
     showPanel();
   }
 
@@ -134,7 +139,6 @@ window.MorvelPage = window.MorvelPage || {};
   function screenChanged() {
     $("own-size").hidden = $("screen").value !== "own";
     state.history.useScreenHeight(screen().height);
-    showMessages();
   }
 
   function moveByKeyboard() {

@@ -23,15 +23,9 @@ MorvelPage.model = (() => {
       section.settings.map((s) => ({ ...s, section: section.section })));
   }
 
-  // A setting as a number. A line with nothing after its '=' leaves the
-  // setting at its default, and the writer writes nothing for it.
-  let defaults = null;
-  function number(name) {
-    const text = api().get(name);
-    if (text) return Number(text);
-    if (!defaults) defaults = new Map(settings().map((s) => [s.name, s.default]));
-    return Number(defaults.get(name));
-  }
+  // A setting as the number the plugin holds (a line with nothing after its
+  // '=' writes nothing, yet the plugin holds a value for it).
+  const number = (name) => Number(api().value(name));
 
   return {
     ready,
@@ -44,6 +38,9 @@ MorvelPage.model = (() => {
     moveGauge: (name, cell) => api().moveGauge(name, cell),
     stepScale: (up, stepIndex) => api().stepScale(up, stepIndex),
     scaleSteps: () => api().scaleSteps(),
+    placePanel: (x, y) => api().placePanel(x, y),
+    panelBox: () => api().panelBox(),
+    checkMessages: () => api().checkMessages(),
     gauges: () => api().gauges(),
     cellAt: (x, y) => api().cellAt(x, y),
     frame: (values) => (values ? api().frame(values) : api().frame()),

@@ -1,6 +1,5 @@
-// What lies under the pointer: the cell (the model's own answer, from the
-// plugin's layout), the gauge drawn there, and the panel's rectangle, which
-// is the band of the frame's first stroke, the panel's background.
+// What lies under the pointer, as the model answers from the plugin's
+// layout: the cell, the gauge drawn there, and the panel's background.
 "use strict";
 window.MorvelPage = window.MorvelPage || {};
 
@@ -21,12 +20,8 @@ MorvelPage.cells = (() => {
   }
 
   function panelBox() {
-    const background = MorvelPage.model.frame().strokes[0];
-    if (!background) return null;
-    const half = background.width / 2;
-    const [x0, y] = background.from;
-    const x1 = background.to[0];
-    return { left: Math.min(x0, x1), top: y - half, right: Math.max(x0, x1), bottom: y + half };
+    const box = MorvelPage.model.panelBox();
+    return box ? toBox(box) : null;
   }
 
   const inside = (box, p) => !!box && p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom;

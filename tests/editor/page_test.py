@@ -115,11 +115,18 @@ class EditorPage(unittest.TestCase):
         self.browser.wait_for("return !document.getElementById('canvas').classList.contains('dragging')")
 
     def gauge_centre(self, gauge):
-        """The middle of a gauge's name on the picture: a point of its cell."""
+        """The middle of a gauge's cell on the picture, as the model places
+        cells: found by asking for the cell under points of the panel."""
         return self.js("""
-            const label = morvelEditor.gauges().find(g => g.name === arguments[0]).label;
-            const box = morvelEditor.frame().texts.find(t => t.text === label).box;
-            return [(box[0] + box[2]) / 2, (box[1] + box[3]) / 2];""", gauge)
+            const cell = morvelEditor.gauges().find(g => g.name === arguments[0]).cell;
+            const [l, t, r, b] = morvelEditor.panelBox();
+            for (let y = t; y < b; y += 2)
+              for (let x = l; x < r; x += 5) {
+                const found = morvelEditor.cellAt(x, y);
+                if (found && found.cell === cell)
+                  return [(found.box[0] + found.box[2]) / 2, (found.box[1] + found.box[3]) / 2];
+              }
+            return null;""", gauge)
 
     def frame(self):
         return self.js("return morvelEditor.frame()")
@@ -135,7 +142,10 @@ class EditorPage(unittest.TestCase):
         path = os.path.join(DATA, "handedit.cfg")
         self.open_through_input(path)
         shown = self.js("return [...document.querySelectorAll('#messages li')].map(li => li.textContent)")
-        messages = self.js("return MorvelPage.state.history.messages")
+        messages = self.js("return morvelEditor.messages()")
+        self.assertIn({"line": 14, "title": "Error",
+                       "text": 'Value of "MaxSpeed" can not be applied.\nDefault value ( 200.0 ) will be used.'},
+                      messages)
         self.assertEqual(len(shown), max(1, len(messages)))
         for text, message in zip(shown, messages):
             self.assertIn(message["text"].split("\n")[0], text)
@@ -143,10 +153,21 @@ class EditorPage(unittest.TestCase):
                 self.assertTrue(text.startswith(f"line {message['line']}:"), text)
         self.assertEqual(self.get("FontName"), "Times New Roman")
 
+        # The file switches the plugin off, and the page says so; its box
+        # switches it on again.
+        self.js("MorvelPage.drawNow()")
+        self.assertIn("PluginEnable is false", self.js("return document.getElementById('draw-note').textContent"))
+        self.browser.driver.find_element(By.ID, "setting-PluginEnable").click()
+        self.assertEqual(self.get("PluginEnable"), "true")
+
         # Drag Speed (cell 9) onto LockSlip's cell (2): the two swap.
         self.assertEqual((self.get("Speed"), self.get("LockSlip")), ("9", "2"))
         self.pointer_drag(self.gauge_centre("Speed"), self.gauge_centre("LockSlip"))
         self.assertEqual((self.get("Speed"), self.get("LockSlip")), ("2", "9"))
+        # After a change, also what a start-up with the saved file would say:
+        # the save writes MaxSpeed's value that the plugin kept, 200.0.
+        saved = self.js("return [...document.querySelectorAll('#saved-messages li')].map(li => li.textContent)")
+        self.assertTrue(saved and not any("MaxSpeed" in text for text in saved), saved)
 
         # Drag the panel by its top-left margin, 50 right and 40 up.
         x, y = float(self.get("MorvelLayoutX")), float(self.get("MorvelLayoutY"))
@@ -180,7 +201,8 @@ class EditorPage(unittest.TestCase):
         with open(saved, "rb") as f:
             page_bytes = f.read()
         native = subprocess.run(
-            [NATIVE_SAVE, path, "768", "move", "Speed", "2", "set", "MorvelLayoutX", f"{x + 50:.1f}",
+            [NATIVE_SAVE, path, "768", "set", "PluginEnable", "true", "move", "Speed", "2",
+             "set", "MorvelLayoutX", f"{x + 50:.1f}",
              "set", "MorvelLayoutY", f"{y - 40:.1f}"], capture_output=True, check=True).stdout
         self.assertEqual(page_bytes, native)
         self.assertIn(b"\r\n", page_bytes)
