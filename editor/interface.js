@@ -8,7 +8,7 @@ window.MorvelPage = window.MorvelPage || {};
   const page = MorvelPage;
   const state = {
     history: null, form: null, scale: null, fileName: "MorvelPlugin.cfg",
-    font: null, pending: false, overlay: null, draws: 0,
+    font: null, pending: false, overlay: null, drawn: null,
   };
   page.state = state;
 
@@ -38,7 +38,6 @@ window.MorvelPage = window.MorvelPage || {};
     state.drawn = shown;
     $("draw-note").textContent = shown.strokes.length ? "" : nothingDrawn();
     if (state.overlay) state.overlay();
-    state.draws += 1;
   }
 
   // Why the plugin draws no panel, in the player's words.

@@ -6,9 +6,10 @@ For the default file and for a file of 10,000 lines (the default file with
 players' notes and unknown parameter lines after it), it times inside the
 page with performance.now(): the plugin's reading of the file with its frame
 drawn on the canvas, and what a player's opening of the file costs in all
-(the reading, the messages, the form brought up to date, the frame drawn). Then it times the frames of a drag of the panel: each
-pointer move sets the layout, asks the plugin for its frame and draws it,
-once per display frame (requestAnimationFrame). Medians of RUNS (default 15)."""
+(the reading, the messages, the form brought up to date, the frame drawn). Then it times the frames of a drag of the panel as the page makes them: each
+pointer move places the panel (one step of the history for the whole drag),
+asks the plugin for its frame and draws it, once per display frame
+(requestAnimationFrame). Medians of RUNS (default 15)."""
 import os
 import statistics
 import sys
@@ -57,17 +58,19 @@ def drag_frames(browser, moves):
     return browser.run_async("""
         const done = arguments[arguments.length - 1];
         const moves = arguments[0];
-        const x = Number(morvelEditor.get('MorvelLayoutX'));
+        const x = morvelEditor.value('MorvelLayoutX'), y = morvelEditor.value('MorvelLayoutY');
         const work = [], between = [];
         let last = null, i = 0;
+        morvelEditor.beginStep();
         function step(now) {
           if (last !== null) between.push(now - last);
           last = now;
           const start = performance.now();
-          morvelEditor.set('MorvelLayoutX', `${x + (i % 200)}.0`);
+          morvelEditor.placePanel(x + (i % 200), y);
           MorvelPage.drawNow();
           work.push(performance.now() - start);
-          if (++i < moves) requestAnimationFrame(step); else done([work, between]);
+          if (++i < moves) requestAnimationFrame(step);
+          else { morvelEditor.endStep(); done([work, between]); }
         }
         requestAnimationFrame(step);""", moves)
 
