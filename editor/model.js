@@ -15,6 +15,7 @@
 // API (every call is synchronous; the model holds one file at a time):
 //
 //   load(text, screenHeight = 768)  -> [{line, title, text}]
+//       (text a Latin-1 string, or the file's bytes as a Uint8Array)
 //       Reads the file as the plugin does at start-up on a screen that many
 //       pixels high (the YRes of the game's Tarnwick.ini): the defaults, the
 //       scale and height derived from the screen, the file; then the device
@@ -101,8 +102,7 @@
 //   warnings(screenWidth)            -> [{line, text}]: what the layout
 //       preview warns of, on a screen screenWidth (default 4/3 of the height)
 //       by screenHeight pixels: a byte-order mark, GaugesPerColumn below 1,
-//       hidden gauges sharing a number, a panel off the screen, the value
-//       behind "InitProc Failed.".
+//       a panel off the screen, the value behind "InitProc Failed.".
 //
 //   saveText()                       -> the file the menu's "Save Settings"
 //       writes from the loaded file with the changes: every comment, blank and
@@ -139,6 +139,16 @@
       } finally {
         module._free(at);
       }
+    }
+
+    // A file's bytes (a Uint8Array, as a file input reads them) as the
+    // Latin-1 string of those bytes; a string is taken as it is.
+    function latin1(text) {
+      if (!ArrayBuffer.isView(text)) return String(text);
+      const bytes = new Uint8Array(text.buffer, text.byteOffset, text.byteLength);
+      let out = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) out += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return out;
     }
 
     // What the history replays: the file loaded and the steps since.
@@ -186,7 +196,7 @@
       },
 
       load(text, screenHeight = kDefaultScreenHeight) {
-        loaded = { text: text === null || text === undefined ? null : String(text), screenHeight: screenHeight | 0 };
+        loaded = { text: text === null || text === undefined ? null : latin1(text), screenHeight: screenHeight | 0 };
         done = [];
         undone = [];
         grouping = null;

@@ -23,7 +23,7 @@ const char* morvel_value(const char* name);
 const char* morvel_set(const char* name, const char* text);
 // true, or false for no such gauge.
 const char* morvel_move_gauge(const char* name, int32_t cell);
-// [{"name", "label", "cell", "visible", "colour"}] in the order of drawing.
+// [{"name", "label", "cell", "visible"}] in the order of drawing.
 const char* morvel_gauges();
 // {"cell", "box": [l, t, r, b]} of the cell under the point, or null.
 const char* morvel_cell_at(double x, double y);

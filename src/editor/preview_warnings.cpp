@@ -7,13 +7,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 #include "config/config_text.h"
 #include "config/settings.h"
 #include "editor/editor_model.h"
 #include "editor/setting_names.h"
-#include "panel/gauge_table.h"
 #include "panel/panel_state.h"
 #include "platform/web/web_platform.h"
 
@@ -63,31 +61,6 @@ void TooFewPerColumn(std::vector<PreviewWarning>& said) {
                     Format("GaugesPerColumn is %d; it must be 1 or more", static_cast<int>(settings.GaugesPerColumn))});
 }
 
-// Two hidden gauges on one negative number are warned of as a repetition
-// by the plugin too, but a player who hid them does not see why.
-void HiddenSharing(std::vector<PreviewWarning>& said) {
-    std::map<int32_t, std::vector<int32_t>> hidden;
-    for (int32_t id = 0; id < GaugeCount; ++id) {
-        const int32_t position = *GaugeTable[id].position;
-        if (position < 0) hidden[position].push_back(id);
-    }
-    const std::vector<std::string> names = GaugeNames();
-    for (const auto& [position, shared] : hidden) {
-        if (shared.size() < 2) continue;
-        std::string listed;
-        for (int32_t id : shared) {
-            if (!listed.empty()) listed += ", ";
-            const int32_t line = LineOf(GaugeTable[id].position);
-            listed += "\"" + names[id] + "\"" +
-                      (line > 0 ? Format(" (line %d)", static_cast<int>(line)) : std::string(" (not in the file)"));
-        }
-        said.push_back({LineOf(GaugeTable[shared[0]].position),
-                        Format("the hidden gauges %s share the position %d; each hidden gauge needs a negative "
-                               "number of its own (-1, -2, -3, ...)",
-                               listed.c_str(), static_cast<int>(position))});
-    }
-}
-
 // The frame's first stroke is the background, a line as wide as the panel is
 // high.
 void OffTheScreen(std::vector<PreviewWarning>& said, int32_t width, int32_t height) {
@@ -130,7 +103,6 @@ std::vector<PreviewWarning> PreviewWarnings(int32_t screenWidth, int32_t screenH
     std::vector<PreviewWarning> said;
     ByteOrderMark(said);
     TooFewPerColumn(said);
-    HiddenSharing(said);
     OffTheScreen(said, screenWidth, screenHeight);
     LayoutFailure(said);
     return said;

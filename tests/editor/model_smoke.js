@@ -156,6 +156,8 @@ check('8-bit bytes come back as they were', (model) => {
   assert.equal(model.get('FontName'), 'Caf\xe9 Sans');
   assert.ok(model.saveText().startsWith('; caf\xe9 \x01\xff\r\n'));
   assert.throws(() => model.load('\u20ac', 768), RangeError);
+  model.load(Buffer.from(text, 'latin1'), 768);
+  assert.equal(model.get('FontName'), 'Caf\xe9 Sans');
 });
 
 MorvelModel().then((module) => {

@@ -69,6 +69,8 @@ void* Device();
 
 // A fresh process: no messages, no drawing objects, nothing recorded.
 void Reset();
+// The graphics' part of it: no objects, no frame, no font, no refusal.
+void ResetGraphics();
 // Forgets the frame's strokes and texts, keeping the room they took.
 void ClearFrame();
 

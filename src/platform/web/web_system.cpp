@@ -15,8 +15,6 @@ namespace web_platform {
 
 Records records;
 
-void ResetGraphics();  // web_graphics.cpp
-
 namespace {
 int32_t screenHeight = 768;
 const int32_t* lineSource = nullptr;

@@ -27,7 +27,6 @@ EXPECTED = [
     'preview: line 4: Error: Value of "FontHeight" can not be applied. / Default value ( 17 ) will be used.',
     "preview: warning: line 1: the file begins with a UTF-8 byte-order mark",
     "preview: warning: line 6: GaugesPerColumn is 0; it must be 1 or more",
-    'preview: warning: line 8: the hidden gauges "Speed" (line 8), "Clutch" (line 9) share the position -1',
     "preview: warning: InitProc Failed.: the gauges' width comes to 0, which is not above 0: "
     "GaugeWidth = 0.0 (line 12)",
 ]
@@ -59,6 +58,7 @@ def run(s):
     said = preview(s, CONFIG)
     for wanted in EXPECTED:
         check(any(line.startswith(wanted) for line in said), f"not said: {wanted!r}\nsaid: {said}")
-    check(not any("Brake" in line for line in said), f"a hidden gauge of its own is no problem: {said}")
+    check(not any("Brake" in line or "Speed" in line for line in said),
+          f"hidden gauges, on a number of their own or sharing one, are no problem: {said}")
     check(not any("line 3" in line for line in said), f"a name padded otherwise is found: {said}")
     check(any(line == "preview: Error: InitProc Failed." for line in said), f"the plugin's own box: {said}")
