@@ -56,6 +56,17 @@ add_test(NAME editor.page
           ${MORVEL_EDITOR_PAGE} ${CMAKE_SOURCE_DIR}/tests/data/config $<TARGET_FILE:editor_native_save>)
 set_tests_properties(editor.page PROPERTIES TIMEOUT 300)
 
+# The same page once in headless Firefox, through its own WebDriver BiDi.
+find_program(MORVEL_FIREFOX NAMES firefox-esr firefox)
+if(MORVEL_FIREFOX)
+  add_test(NAME editor.page_firefox
+    COMMAND ${MORVEL_SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/editor/firefox_smoke.py
+            ${MORVEL_EDITOR_PAGE} ${CMAKE_SOURCE_DIR}/tests/data/config $<TARGET_FILE:editor_native_save>)
+  set_tests_properties(editor.page_firefox PROPERTIES TIMEOUT 180)
+else()
+  message(WARNING "firefox not found: the settings editor is tested in Chromium only")
+endif()
+
 # The benchmark of opening and drawing, run briefly like the others.
 add_test(NAME bench.editor_page
   COMMAND ${MORVEL_SYSTEM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/editor/bench_page.py
