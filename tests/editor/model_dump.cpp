@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     if (mkdtemp(folder.data()) == nullptr || chdir(folder.c_str()) != 0) return 1;
 
     for (size_t i = 0; i < files.size(); ++i) {
-        std::cout << "file " << std::filesystem::path(argv[i + 2]).filename().string() << "\n";
+        std::cout << "file " << argv[i + 2] << "\n";
         for (const std::string& line : script) std::cout << line << "\t" << Run(line, files[i]) << "\n";
     }
     std::filesystem::remove_all(folder);

@@ -69,7 +69,7 @@ MorvelModel().then((m) => {
   const out = [];
   for (const name of files) {
     const file = fs.readFileSync(name);
-    out.push(`file ${path.basename(name)}`);
+    out.push(`file ${name}`);
     for (const line of script) out.push(`${line}\t${run(m, line, file)}`);
   }
   process.stdout.write(out.join('\n') + '\n');

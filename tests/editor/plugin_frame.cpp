@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         std::vector<web_platform::DrawnText> texts;
         RecordedDrawing(strokes, texts);
 
-        std::cout << "file " << std::filesystem::path(argv[i + 2]).filename().string() << "\n";
+        std::cout << "file " << argv[i + 2] << "\n";
         std::cout << "load\t" << MessagesJson(messages) << "\n";
         std::cout << "frame\t" << FrameJson(strokes, texts, font) << "\n";
     }
