@@ -14,6 +14,7 @@ build step besides Emscripten; the page's code stays as it is written.
 import argparse
 import base64
 import io
+import logging
 import os
 import sys
 
@@ -26,6 +27,8 @@ def font_data(path):
     except ImportError:
         with open(path, "rb") as f:
             return "font/ttf", f.read()
+    # The subsetter says of each table it drops that it dropped it.
+    logging.getLogger("fontTools").setLevel(logging.ERROR)
     options = subset.Options()
     options.flavor = "woff2"
     options.hinting = False
