@@ -241,6 +241,11 @@ if(MORVEL_WITH_EDITOR)
     # Not a timed test: loads and frames in node, with the file's size.
     add_test(NAME bench.editor_model
       COMMAND ${MORVEL_NODE} ${CMAKE_SOURCE_DIR}/tests/bench/editor_model.js ${MORVEL_EDITOR_DIR}/morvel_model.js --quick)
+
+    # The page around the model, and its tests in headless Chromium.
+    set(MORVEL_EDITOR_MODEL_JS ${MORVEL_EDITOR_DIR}/morvel_model.js)
+    set(MORVEL_EDITOR_MODEL_TARGET editor)
+    include(${CMAKE_SOURCE_DIR}/cmake/editor_page.cmake)
   else()
     message(WARNING "emscripten or node not found: the settings editor's model is not built")
   endif()

@@ -2,7 +2,8 @@
 # package.sh [--out FOLDER] [--update-docs]: builds the plugin and writes
 # MorvelPlugin-VERSION.zip (in out/ by default) for players:
 # Plugins/MorvelPlugin.dll, Plugins/Morvel.png (the diagram the configuration
-# file refers to), MorvelPlugin_README.txt and SHA256SUMS of the three. The
+# file refers to), MorvelPlugin_README.txt, the settings editor
+# MorvelPlugin-Editor.html, CHANGELOG.md and SHA256SUMS of the five. The
 # diagram is drawn afresh by the host simulator over the real plugin's default
 # panel; --update-docs also copies it to docs/Morvel.png. One line per stage;
 # the build's output only when it fails. The same commit gives the same zip.
@@ -37,13 +38,19 @@ sed -e 's/^    MorvelScale         = 1.0 /    MorvelScale         = 2.0 /' \
 sim_log=$(sim_run "$game" --script "$sim_root/tools/host_sim/diagram_panel.txt" --width 1200 --height 640)
 [ -f "$game/Morvel.png" ] || { echo "$sim_log" >&2; echo "package: the diagram was not drawn" >&2; exit 1; }
 
+echo "package: building the settings editor"
+editor_log="$sim_build/editor-page-build.log"
+cmake --build "$sim_build" --target editor_page > "$editor_log" 2>&1 || {
+  cat "$editor_log" >&2; echo "package: the settings editor was not built" >&2; exit 1; }
+
 echo "package: writing $zip_file"
 # Players get the DLL without its debugging information; strip would stamp
 # it with the time of day, and is told the link's time stamp, none.
 SOURCE_DATE_EPOCH=0 i686-w64-mingw32-strip -o "$stage/Plugins/MorvelPlugin.dll" "$sim_bin/MorvelPlugin.dll"
 cp "$game/Morvel.png" "$stage/Plugins/Morvel.png"
 cp "$sim_root/docs/PLAYER_README.txt" "$stage/MorvelPlugin_README.txt"
-files=(MorvelPlugin_README.txt Plugins/Morvel.png Plugins/MorvelPlugin.dll)
+cp "$sim_build/MorvelPlugin-Editor.html" "$sim_root/CHANGELOG.md" "$stage/"
+files=(MorvelPlugin_README.txt MorvelPlugin-Editor.html CHANGELOG.md Plugins/Morvel.png Plugins/MorvelPlugin.dll)
 (cd "$stage" && sha256sum "${files[@]}" > SHA256SUMS)
 # Fixed times and order, so that the zip, like the DLL, depends only on the
 # commit.

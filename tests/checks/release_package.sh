@@ -1,7 +1,8 @@
 #!/bin/bash
 # needs: wine
 # release_package.sh BIN: builds the release package as scripts/package.sh
-# does for players and checks it: its name carries the plugin's version, its
+# does for players and checks it: its name carries the plugin's version, it
+# holds the plugin, the guide, the settings editor and the changelog, its
 # SHA256SUMS cover every other file and verify, and the player's guide in it
 # keeps its CR LF line ends.
 set -euo pipefail
@@ -24,6 +25,9 @@ mkdir -p "$unpacked"
 (cd "$unpacked" && unzip -q "../MorvelPlugin-$version.zip")
 listed=$(awk '{print $2}' "$unpacked/SHA256SUMS" | sort)
 present=$(cd "$unpacked" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | sort)
+for wanted in Plugins/MorvelPlugin.dll Plugins/Morvel.png MorvelPlugin_README.txt MorvelPlugin-Editor.html CHANGELOG.md; do
+  grep -qx "$wanted" <<< "$listed" || fail "SHA256SUMS does not list $wanted"
+done
 [ "$listed" = "$present" ] || fail "SHA256SUMS lists $(echo $listed), the package holds $(echo $present)"
 (cd "$unpacked" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not verify"
 "$source/tests/checks/player_guide_line_ends.sh" "$unpacked/MorvelPlugin_README.txt" >/dev/null ||
