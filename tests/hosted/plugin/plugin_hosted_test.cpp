@@ -685,6 +685,9 @@ TEST_F(HostedPlugin, ThrowAwayDevicesMadeDuringARaceLeaveThePanelOnTheGamesDevic
         D3DPRESENT_PARAMETERS parameters = GamePresentParameters(scene.window, 1024, 768, false);
         EXPECT_EQ(scene.device->Reset(&parameters), D3D_OK);
         EXPECT_GT(DrawGameFrame(scene), 0);
+        // The panel was told of the game's Reset, not of a throw-away's.
+        EXPECT_NE(ReadText(PluginsFolder() + "\\MorvelPlugin.log").find("The game's device was reset"),
+                  std::string::npos);
 
         plugin_slots::DeletingDestructor(plugin, 1);
         Unload();
