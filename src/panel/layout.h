@@ -6,7 +6,9 @@
 #include "platform/graphics.h"
 
 // The hook chain calls this once the host's device exists, with the device;
-// it is called again for every further device the host creates.
+// it is called again for every further device created in the process, by the
+// game or another tool. Whether that device takes the panel is the rule of
+// device_choice.h; one that does not is answered with 0 all the same.
 int32_t InitProc(void* device);
 
 // Whether a layout tells the player of shown gauges that share a cell. Only
@@ -18,6 +20,11 @@ enum class PositionWarnings : int32_t {
     Shown,  // the boxes, from this layout or the first later one that gets as far
 };
 
+// At a frame, on the render thread, under the device lock: a device that
+// waits is weighed against the panel's, and the panel moves to it or lets it
+// go (device_choice.h).
+void MovePanelToWaitingDevice();
+
 // Lays the panel out again from the settings: a new font, every slot's
 // geometry, the line widths. The menu calls it after each change that moves or
 // scales the panel. The new geometry is made aside: while its boxes are open,
@@ -25,8 +32,9 @@ enum class PositionWarnings : int32_t {
 int32_t BuildPanel(PositionWarnings warnings = PositionWarnings::Quiet);
 
 // At unload, after the detours are gone: releases the font, the line drawers
-// and the batched drawing's sprite and saved state. The host's device is
-// borrowed and stays as it is.
+// and the batched drawing's sprite and saved state, and gives back the
+// reference on a device that waits. The host's device is borrowed and stays
+// as it is.
 void ReleasePanel();
 
 // Where a gauge at the cell stands, as the layout places it: the middle of

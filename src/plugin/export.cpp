@@ -6,6 +6,7 @@
 
 #include "config/config_file.h"
 #include "hook/chain.h"
+#include "panel/device_choice.h"
 #include "panel/device_loss.h"
 #include "panel/drawing.h"
 #include "panel/layout.h"
@@ -13,6 +14,7 @@
 #include "platform/result.h"
 #include "platform/system.h"
 #include "plugin/plugin.h"
+#include "plugin/settings_watch.h"
 #include "telemetry/host_variant.h"
 #include "telemetry/sampling.h"
 
@@ -40,6 +42,9 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
         ShowError("Configuration File can not be created.");
         return nullptr;
     }
+    // The settings hold this version of the file; one saved by another
+    // program later is loaded at the menu.
+    WatchSettingsFile();
 
     // Recognise the host executable, and with it the addresses the panel
     // reads.
@@ -63,8 +68,9 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
             ShowError("RegisterRenderProc() failed.");
             return nullptr;
         }
-        // Two procs of the plugin's own: this cannot fail.
+        // Procs of the plugin's own: these cannot fail.
         RegisterDeviceResetProcs(PanelDeviceLost, PanelDeviceReset);
+        RegisterPanelDeviceProc(IsPanelDevice);
     }
 
     // Hand the Plugin over: the host owns it from here and frees it through

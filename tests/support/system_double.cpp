@@ -19,6 +19,8 @@ int32_t profileYRes = -1;
 std::vector<std::string> profilePaths;
 bool replaceSucceeds = true;
 std::function<void()> whileBoxOpen;
+FileStamp fileStamp = {true, 1, 0};
+uint64_t fileStampLooks = 0;
 
 void Reset() {
     shownBoxes.clear();
@@ -31,6 +33,8 @@ void Reset() {
     profilePaths.clear();
     replaceSucceeds = true;
     whileBoxOpen = nullptr;
+    fileStamp = {true, 1, 0};
+    fileStampLooks = 0;
 }
 }  // namespace system_double
 
@@ -67,7 +71,9 @@ int32_t ProfileInt(const char* section, const char* key, int32_t defaultValue, c
 
 bool ReplaceFileWith(const char* source, const char* target) {
     if (!replaceSucceeds) return false;
-    return std::rename(source, target) == 0;
+    if (std::rename(source, target) != 0) return false;
+    ++fileStamp.writeTime;
+    return true;
 }
 
 bool IsReadOnlyFile(const char* path) {
@@ -75,4 +81,9 @@ bool IsReadOnlyFile(const char* path) {
     // would say yes to root whatever the mode.
     struct stat status;
     return stat(path, &status) == 0 && (status.st_mode & S_IWUSR) == 0;
+}
+
+FileStamp ReadFileStamp(const char*) {
+    ++fileStampLooks;
+    return fileStamp;
 }

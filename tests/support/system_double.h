@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system.h"
+
 struct ShownBox {
     std::string text;
     std::string title;
@@ -39,9 +41,14 @@ extern bool replaceSucceeds;
 // Runs while each box is open, after it was recorded: what the player or
 // another thread of the host could do meanwhile.
 extern std::function<void()> whileBoxOpen;
+// What ReadFileStamp answers for any path, and how often it was asked. A
+// ReplaceFileWith that succeeds moves the write time on, as a save does.
+extern FileStamp fileStamp;
+extern uint64_t fileStampLooks;
 
 // Back to the state of a fresh process: no boxes, tick 0, nothing slept, directory "C:\Game",
-// no YRes, replacing works, nothing runs while a box is open.
+// no YRes, replacing works, nothing runs while a box is open, every file found with write time 1
+// and size 0.
 void Reset();
 
 }  // namespace system_double

@@ -34,9 +34,17 @@ void BeginFrame(Scene& scene) {
     scene.device->BeginScene();
 }
 
+// Every pixel of the back buffer, whatever size a Reset gave it.
+constexpr LONG kAnyEdge = 0x7FFFFFFF;
+
 int EndFrameAndCountLitPixels(Scene& scene) {
-    const RECT everywhere = {0, 0, static_cast<LONG>(kWidth), static_cast<LONG>(kHeight)};
+    const RECT everywhere = {0, 0, kAnyEdge, kAnyEdge};
     return EndFrameAndCountLitPixels(scene, everywhere);
+}
+
+int EndFrameAndCountLitPixels(Scene& scene, unsigned firstRow) {
+    const RECT below = {0, static_cast<LONG>(firstRow), kAnyEdge, kAnyEdge};
+    return EndFrameAndCountLitPixels(scene, below);
 }
 
 int EndFrameAndCountLitPixels(Scene& scene, const RECT& area) {
@@ -48,4 +56,9 @@ int EndFrameAndCountLitPixels(Scene& scene, const RECT& area) {
         for (LONG x = area.left; x < area.right && x < static_cast<LONG>(buffer.width); ++x)
             lit += buffer.at(x, y) != 0 ? 1 : 0;
     return lit;
+}
+
+HRESULT ResetScene(Scene& scene, UINT width, UINT height) {
+    D3DPRESENT_PARAMETERS parameters = GamePresentParameters(scene.window, width, height, false);
+    return scene.device->Reset(&parameters);
 }

@@ -21,3 +21,9 @@ void BeginFrame(Scene& scene);
 int EndFrameAndCountLitPixels(Scene& scene);
 // The same within the area alone.
 int EndFrameAndCountLitPixels(Scene& scene, const RECT& area);
+// The same in the rows from firstRow down.
+int EndFrameAndCountLitPixels(Scene& scene, unsigned firstRow);
+
+// Resets the device as the game does at a change of screen mode, to a back
+// buffer of the given size on the same window.
+HRESULT ResetScene(Scene& scene, UINT width, UINT height);
