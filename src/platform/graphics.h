@@ -51,6 +51,9 @@ int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& descripti
 int32_t SetLineWidth(GraphicsLine* line, float width);
 int32_t BeginLine(GraphicsLine* line);
 // A band of the drawer's width centred on the polyline, blended over the frame.
+// kLineDrawNotImplemented (E_NOTIMPL) says the drawer cannot draw at all, as
+// Wine's D3DX answers every Draw.
+constexpr int32_t kLineDrawNotImplemented = static_cast<int32_t>(0x80004001u);
 int32_t DrawLine(GraphicsLine* line, const Point2* points, uint32_t count, uint32_t colour);
 int32_t EndLine(GraphicsLine* line);
 

@@ -18,7 +18,12 @@ namespace {
 constexpr int kCallKinds = static_cast<int>(Call::Count);
 int32_t callsOfKind[kCallKinds];
 int32_t everyCallFails[kCallKinds];  // the result of each, 0 for none
-std::vector<std::pair<Call, int32_t>> failures;
+struct Failure {
+    Call call;
+    int32_t nth;
+    int32_t result;
+};
+std::vector<Failure> failures;
 
 const char* kCallNames[kCallKinds] = {"CreateLine",  "CreateFont", "SetWidth",   "Begin",     "Draw",
                                       "End",         "DrawText",   "Release",    "CreateSprite",
@@ -32,8 +37,8 @@ inline int32_t Counted(Call call) {
     const int32_t nth = ++callsOfKind[static_cast<int>(call)];
     if (everyCallFails[static_cast<int>(call)]) return everyCallFails[static_cast<int>(call)];
     if (failures.empty()) return 0;
-    for (const auto& failure : failures) {
-        if (failure.first == call && failure.second == nth) return E_FAIL;
+    for (const Failure& failure : failures) {
+        if (failure.call == call && failure.nth == nth) return failure.result;
     }
     return 0;
 }
@@ -117,7 +122,7 @@ void Release(const void* handle, Kind kind) {
 }
 }  // namespace
 
-void FailCall(Call call, int32_t nth) { failures.push_back({call, nth}); }
+void FailCall(Call call, int32_t nth, int32_t result) { failures.push_back({call, nth, result}); }
 
 void FailEveryCall(Call call, int32_t result) { everyCallFails[static_cast<int>(call)] = result; }
 

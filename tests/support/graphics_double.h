@@ -10,6 +10,7 @@
 
 #include "platform/batched_graphics.h"
 #include "platform/graphics.h"
+#include "platform/result.h"
 
 namespace graphics_double {
 
@@ -84,9 +85,10 @@ extern uint64_t callCount;
 extern bool refuseNonPositiveWidth;
 
 // The nth call of this kind counted from the last Reset (1 is the first)
-// fails with E_FAIL; a failed creation hands back null. FailEveryCall fails
-// them all, as Wine's D3DX fails every line Draw with E_NOTIMPL.
-void FailCall(Call call, int32_t nth);
+// fails with result (E_FAIL unless given); a failed creation hands back
+// null. FailEveryCall fails them all, as Wine's D3DX fails every line Draw
+// with E_NOTIMPL.
+void FailCall(Call call, int32_t nth, int32_t result = E_FAIL);
 void FailEveryCall(Call call, int32_t result);
 
 // Back to a fresh process: no calls, no objects, no failures, recording on.

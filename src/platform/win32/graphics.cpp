@@ -16,6 +16,7 @@ static_assert(offsetof(PixelBox, bottom) == offsetof(RECT, bottom), "PixelBox mu
 static_assert(kFontWeightBold == FW_BOLD, "the panel's font is bold");
 static_assert(kFontDefaultCharSet == DEFAULT_CHARSET, "the panel's font takes the default character set");
 static_assert(kFontFixedPitch == FIXED_PITCH, "the panel's font asks for fixed pitch");
+static_assert(kLineDrawNotImplemented == E_NOTIMPL, "a drawer that cannot draw answers E_NOTIMPL");
 
 namespace {
 IDirect3DDevice9* AsDevice(GraphicsDevice* device) { return reinterpret_cast<IDirect3DDevice9*>(device); }
