@@ -8,6 +8,7 @@
 #include "config/line_writer.h"
 #include "config/menu_settings.h"
 #include "config/settings.h"
+#include "platform/log.h"
 #include "platform/result.h"
 #include "platform/system.h"
 
@@ -16,6 +17,15 @@ namespace {
 constexpr int32_t kDefaultScreenHeight = 768;
 constexpr size_t kPathSize = 1024;
 
+// The heights screens have: from the 480 lines of the smallest mode a
+// Direct3D 9 game offers (640 x 480) to the 4320 lines of the tallest screens
+// made (7680 x 4320). Outside them YRes is no height but a slip: 0 for a
+// value that is no number, a negative one, a digit too many. It would make
+// the panel's scale zero, negative, or larger than any screen can draw, and
+// a new settings file would keep that scale for good.
+constexpr int32_t kLowestScreenHeight = 480;
+constexpr int32_t kHighestScreenHeight = 4320;
+
 // The host keeps its screen height in Tarnwick.ini beside its executable,
 // which is the process's current directory.
 int32_t HostScreenHeight() {
@@ -23,7 +33,15 @@ int32_t HostScreenHeight() {
     if (CurrentDirectory(directory, sizeof directory) == 0) return kDefaultScreenHeight;
     char path[sizeof directory + 16];
     std::snprintf(path, sizeof path, "%s\\%s", directory, "Tarnwick.ini");
-    return ProfileInt("Settings", "YRes", kDefaultScreenHeight, path);
+    const int32_t yRes = ProfileInt("Settings", "YRes", kDefaultScreenHeight, path);
+
+    // A height no screen has counts as missing.
+    if (yRes < kLowestScreenHeight || yRes > kHighestScreenHeight) {
+        LogLine("YRes %d in Tarnwick.ini is no screen height (%d to %d): the panel is laid out for %d lines.", yRes,
+                kLowestScreenHeight, kHighestScreenHeight, kDefaultScreenHeight);
+        return kDefaultScreenHeight;
+    }
+    return yRes;
 }
 
 // The panel's scale and vertical position for a host screen of yRes pixels.
