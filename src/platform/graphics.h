@@ -4,8 +4,9 @@
 // D3DXVECTOR2 and RECT; the Win32 layer hands them over as they are.
 //
 // Results are those of D3DX, passed on: negative for failure. The device is
-// only ever handed to the two creation functions, never called here; the
-// batched way of drawing (batched_graphics.h) is the one that draws on it.
+// handed to the two creation functions and asked for its back buffer's size,
+// never drawn on here; the batched way of drawing (batched_graphics.h) is the
+// one that draws on it.
 #include <cstdint>
 
 struct GraphicsDevice;  // the host's IDirect3DDevice9, borrowed
@@ -42,6 +43,15 @@ struct FontDescription {
 constexpr uint32_t kFontWeightBold = 700;   // FW_BOLD
 constexpr uint32_t kFontDefaultCharSet = 1;  // DEFAULT_CHARSET
 constexpr uint32_t kFontFixedPitch = 1;      // FIXED_PITCH
+
+struct PixelSize {
+    uint32_t width;
+    uint32_t height;
+};
+
+// The size of the device's back buffer, what the panel is drawn on; size is
+// left as it was on failure.
+int32_t BackBufferSize(GraphicsDevice* device, PixelSize* size);
 
 // On failure *line or *font is set to null.
 int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line);

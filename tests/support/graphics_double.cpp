@@ -13,6 +13,7 @@ std::vector<std::string> misuses;
 bool recordCalls = true;
 uint64_t callCount = 0;
 bool refuseNonPositiveWidth = true;
+PixelSize backBuffer = {1024, 768};
 
 namespace {
 constexpr int kCallKinds = static_cast<int>(Call::Count);
@@ -134,6 +135,7 @@ void Reset() {
     recordCalls = true;
     callCount = 0;
     refuseNonPositiveWidth = true;
+    backBuffer = {1024, 768};
     for (int32_t& count : callsOfKind) count = 0;
     for (int32_t& result : everyCallFails) result = 0;
 }
@@ -237,6 +239,12 @@ std::string DrawingLog() {
 }  // namespace graphics_double
 
 using namespace graphics_double;
+
+int32_t BackBufferSize(GraphicsDevice* device, PixelSize* size) {
+    if (backBuffer.width == 0 && backBuffer.height == 0) return kInvalidCall;
+    *size = backBuffer;
+    return 0;
+}
 
 int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line) {
     void* handle = nullptr;

@@ -83,6 +83,9 @@ extern uint64_t callCount;
 // SetWidth of 0 or less fails with kInvalidCall and keeps the width, as D3DX
 // does; on by default.
 extern bool refuseNonPositiveWidth;
+// What BackBufferSize answers for every device, 1024 x 768 unless set; a
+// size of 0 x 0 fails the call. The call is not recorded.
+extern PixelSize backBuffer;
 
 // The nth call of this kind counted from the last Reset (1 is the first)
 // fails with result (E_FAIL unless given); a failed creation hands back

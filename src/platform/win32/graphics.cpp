@@ -24,6 +24,18 @@ ID3DXFont* AsFont(GraphicsFont* font) { return reinterpret_cast<ID3DXFont*>(font
 ID3DXLine* AsLine(GraphicsLine* line) { return reinterpret_cast<ID3DXLine*>(line); }
 }  // namespace
 
+int32_t BackBufferSize(GraphicsDevice* device, PixelSize* size) {
+    IDirect3DSurface9* backBuffer = nullptr;
+    HRESULT result = AsDevice(device)->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+    if (FAILED(result)) return result;
+    D3DSURFACE_DESC description = {};
+    result = backBuffer->GetDesc(&description);
+    backBuffer->Release();
+    if (FAILED(result)) return result;
+    *size = {description.Width, description.Height};
+    return D3D_OK;
+}
+
 int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line) {
     ID3DXLine* created = nullptr;
     HRESULT result = D3DXCreateLine(AsDevice(device), &created);
