@@ -74,10 +74,13 @@ COMMANDS = {
     "sim_run out/game --script ../../tools/host_sim/diagram_panel.txt --shots shots": ("run", 120),
 }
 
-# Commands that build the tree: two builds of one tree at once trip over each
-# other, so these run one at a time (beside the others).
+# Commands that build the tree (the scripts bring the build up to date
+# first): two builds of one tree at once trip over each other, so these run
+# one at a time (beside the others).
 BUILD_LOCK = threading.Lock()
-BUILDS = {"scripts/demo.sh", "scripts/demo.sh --wine-d3dx", "cmake -S . -B build && cmake --build build -j"}
+BUILDS = {"scripts/demo.sh", "scripts/demo.sh --wine-d3dx", "cmake -S . -B build && cmake --build build -j",
+          "scripts/measure.sh", "scripts/measure.sh [RUNS] [FRAMES]", "scripts/preview.sh my.cfg panel.png",
+          "scripts/preview.sh CFG OUT.png", "scripts/package.sh", "sim_prepare"}
 
 COMMAND_START = re.compile(r"^(?:(?:scripts/\S+|build/\S*[^/\s]|\.ci/\S+|sim_\w+)(?:\s|$)"
                            r"|(?:cmake|ctest) -|(?:cd|source) )")

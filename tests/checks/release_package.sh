@@ -1,5 +1,6 @@
 #!/bin/bash
 # needs: wine
+# builds: cross
 # release_package.sh BIN: builds the release package as scripts/package.sh
 # does for players and checks it: its name carries the plugin's version, its
 # SHA256SUMS cover every other file and verify, and the player's guide in it
