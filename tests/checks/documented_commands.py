@@ -46,6 +46,8 @@ COMMANDS = {
     "scripts/measure.sh [RUNS] [FRAMES]": ("bounded", 10),
     "scripts/wine-prefix.sh": ("named", 5),
     "sim_run": ("named", 5),
+    "sim_own_wine": ("named", 5),
+    "sim_end_wine": ("named", 5),
     "scripts/test.sh": ("ci", 0),
     ".ci/run": ("ci", 0),
     "cmake -S . -B build && cmake --build build -j": ("run", 240),
