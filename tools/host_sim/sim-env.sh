@@ -49,8 +49,16 @@ sim_own_wine() {
     sim_display_started=0
   fi
   sim_prefix=$(mktemp -d "${TMPDIR:-/tmp}/morvel-wine.XXXXXX")
-  rmdir "$sim_prefix"
-  cp -al "$sim_build/wineprefix" "$sim_prefix"
+  # A Wine server of the build's prefix (a test run) may be saving its
+  # registry meanwhile, through a temporary file that is gone when cp gets to
+  # it: then once more.
+  local attempt
+  for attempt in 1 2 3; do
+    rm -rf "$sim_prefix"
+    cp -al "$sim_build/wineprefix" "$sim_prefix" 2>/dev/null && break
+    [ $attempt -lt 3 ] || { echo "sim_own_wine: the Wine prefix could not be copied" >&2; return 1; }
+    sleep 1
+  done
   local hive
   for hive in system.reg user.reg userdef.reg; do
     if [ -f "$sim_build/wineprefix/$hive" ]; then
