@@ -144,9 +144,15 @@ def run_unit(unit, scratch):
     try:
         output, _ = process.communicate(timeout=seconds)
     except subprocess.TimeoutExpired:
-        # The whole group: a simulator under Wine, an X server.
-        os.killpg(process.pid, signal.SIGKILL)
-        output, _ = process.communicate()
+        # The whole group: a simulator under Wine, an X server. Asked to end
+        # first, so that a script's EXIT trap ends what it started outside
+        # the group (its own Wine server); killed when it does not.
+        os.killpg(process.pid, signal.SIGTERM)
+        try:
+            output, _ = process.communicate(timeout=15)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            output, _ = process.communicate()
         if kinds == {"bounded"}:
             return time.monotonic() - start, None
         return time.monotonic() - start, f"still running after {seconds} s\n{output[-3000:]}"
