@@ -161,6 +161,12 @@ if(MORVEL_WITH_CROSS)
     if(needs_wine)
       set_tests_properties(check.${name} PROPERTIES FIXTURES_REQUIRED wineprefix)
     endif()
+    # Checks that bring the cross build up to date themselves (through the
+    # scripts) take turns: two builds of one tree at once trip over each other.
+    file(STRINGS ${script} builds_cross REGEX "^# builds: cross")
+    if(builds_cross)
+      set_tests_properties(check.${name} PROPERTIES RESOURCE_LOCK cross_build)
+    endif()
   endforeach()
 
   # End-to-end scenarios and other checks of the cross build register

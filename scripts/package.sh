@@ -1,5 +1,5 @@
 #!/bin/bash
-# package.sh [--out FOLDER] [--update-docs]: builds the plugin and writes
+# package.sh [--out FOLDER] [--update-docs]: brings the build up to date and writes
 # MorvelPlugin-VERSION.zip (in out/ by default) for players:
 # Plugins/MorvelPlugin.dll, Plugins/Morvel.png (the diagram the configuration
 # file refers to), MorvelPlugin_README.txt, the settings editor
@@ -20,6 +20,8 @@ done
 
 echo "package: building the plugin"
 sim_prepare
+sim_own_wine
+trap sim_end_wine EXIT
 version=$(sim_version)
 [ -n "$version" ] || { echo "package: the build has no version" >&2; exit 1; }
 zip_file="$out/MorvelPlugin-$version.zip"

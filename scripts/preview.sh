@@ -16,8 +16,9 @@ out=$(realpath -m "$2")
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/host_sim/sim-env.sh"
 sim_prepare
+sim_own_wine
 game=$(mktemp -d)
-trap 'rm -rf "$game"' EXIT
+trap 'rm -rf "$game"; sim_end_wine' EXIT
 sim_game_folder "$game"
 ini="$(dirname "$config")/Tarnwick.ini"
 if [ -f "$ini" ]; then cp "$ini" "$game/"; fi

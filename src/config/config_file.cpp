@@ -8,6 +8,7 @@
 #include "config/line_writer.h"
 #include "config/menu_settings.h"
 #include "config/settings.h"
+#include "platform/log.h"
 #include "platform/result.h"
 #include "platform/system.h"
 
@@ -16,6 +17,15 @@ namespace {
 constexpr int32_t kDefaultScreenHeight = 768;
 constexpr size_t kPathSize = 1024;
 
+// The heights screens have: from the 480 lines of the smallest mode a
+// Direct3D 9 game offers (640 x 480) to the 4320 lines of the tallest screens
+// made (7680 x 4320). Outside them YRes is no height but a slip: 0 for a
+// value that is no number, a negative one, a digit too many. It would make
+// the panel's scale zero, negative, or larger than any screen can draw, and
+// a new settings file would keep that scale for good.
+constexpr int32_t kLowestScreenHeight = 480;
+constexpr int32_t kHighestScreenHeight = 4320;
+
 // The host keeps its screen height in Tarnwick.ini beside its executable,
 // which is the process's current directory.
 int32_t HostScreenHeight() {
@@ -23,7 +33,15 @@ int32_t HostScreenHeight() {
     if (CurrentDirectory(directory, sizeof directory) == 0) return kDefaultScreenHeight;
     char path[sizeof directory + 16];
     std::snprintf(path, sizeof path, "%s\\%s", directory, "Tarnwick.ini");
-    return ProfileInt("Settings", "YRes", kDefaultScreenHeight, path);
+    const int32_t yRes = ProfileInt("Settings", "YRes", kDefaultScreenHeight, path);
+
+    // A height no screen has counts as missing.
+    if (yRes < kLowestScreenHeight || yRes > kHighestScreenHeight) {
+        LogLine("YRes %d in Tarnwick.ini is no screen height (%d to %d): the panel is laid out for %d lines.", yRes,
+                kLowestScreenHeight, kHighestScreenHeight, kDefaultScreenHeight);
+        return kDefaultScreenHeight;
+    }
+    return yRes;
 }
 
 // The screen height that the derived scale and height were last derived
@@ -64,6 +82,9 @@ bool FollowHeight(float& setting, float (*derive)(int32_t), int32_t from, int32_
     const float followed = derive(to);
     const bool changed = followed != setting;
     setting = followed;
+    // Still what a start-up on this screen gives: a save leaves it out of the
+    // file, so that it goes on following the screen.
+    KeepStartUpValueOf(&setting);
     return changed;
 }
 
@@ -121,7 +142,10 @@ int32_t LoadConfigFile(const char* path, ParamEntry* table) {
 }
 
 bool FollowScreenHeight(int32_t height) {
-    if (derivedFromHeight == 0 || height <= 0 || height == derivedFromHeight) return false;
+    if (derivedFromHeight == 0 || height == derivedFromHeight) return false;
+    // A back buffer of a height no screen has (a window dragged to a sliver)
+    // moves nothing, as such a YRes would not.
+    if (height < kLowestScreenHeight || height > kHighestScreenHeight) return false;
     const int32_t from = derivedFromHeight;
     derivedFromHeight = height;
     const bool scale = FollowHeight(settings.MorvelScale, DerivedScale, from, height);

@@ -11,6 +11,7 @@
 #include "config/line_writer.h"
 #include "config/reader_state.h"
 #include "config/value_parser.h"
+#include "platform/log.h"
 #include "platform/result.h"
 
 namespace {
@@ -344,6 +345,22 @@ int32_t ReadConfigLines(FILE* file, ParamEntry* table) {
     return std::ferror(file) ? E_FAIL : 0;
 }
 
+namespace {
+
+// A file too large to hold fails to load like a damaged one; the log tells
+// the two apart.
+void LogStoreRefused(int64_t lines) {
+    const unsigned counted = lines > UINT32_MAX ? UINT32_MAX : static_cast<unsigned>(lines);
+    if (lines > kMostStoredLines) {
+        LogLine("The settings file has %u lines, more than the %u it can hold: it is not loaded.", counted,
+                static_cast<unsigned>(kMostStoredLines));
+    } else {
+        LogLine("The settings file has %u lines, and there is no memory to hold them: it is not loaded.", counted);
+    }
+}
+
+}  // namespace
+
 int32_t MakeLineStoreForFile(const char* path, LineStore* store, ReadErrors readErrors) {
     *store = {nullptr, 0};
     errno = 0;
@@ -372,6 +389,8 @@ int32_t MakeLineStoreForFile(const char* path, LineStore* store, ReadErrors read
 
     LineStore made = MakeLineStore(count);
     if (std::fclose(file) != 0 || made.rows == nullptr) {
+        // Told once: at start-up the load after the silent count meets it again.
+        if (made.rows == nullptr && readErrors == ReadErrors::kShown) LogStoreRefused(count);
         FreeLineStore(made);
         return E_FAIL;
     }

@@ -41,7 +41,8 @@ enum class ReadErrors { kSilent, kShown };
 
 // Counts the file's lines and makes a store of that many empty rows.
 // kConfigFileMissing when the file does not exist, E_FAIL when it cannot be
-// read ("Error occured at fgets function." first, when asked to show it).
+// read ("Error occured at fgets function." first, when asked to show it) or
+// has more lines than a store holds (logged with its count, when asked).
 int32_t MakeLineStoreForFile(const char* path, LineStore* store, ReadErrors readErrors);
 
 // The counting pass at start-up: makes the store for the file, or makes the

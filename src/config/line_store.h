@@ -17,8 +17,14 @@ struct LineStore {
 // replaced.
 extern LineStore lineStore;
 
+// The most lines a store holds: 400 times the template's, some 118 MB of
+// records, which a 32-bit game can still spare beside its own. A file of
+// half a million lines already finds no room for its store in one piece.
+constexpr int64_t kMostStoredLines = 100000;
+
 // Heap rows for a file of lineCount lines, every record empty, then an END
-// row. Rows are null when memory runs out.
+// row. Rows are null for more than kMostStoredLines lines and when memory
+// runs out.
 LineStore MakeLineStore(int64_t lineCount);
 
 // Frees heap rows and the lines they keep whole; a table serving as the store

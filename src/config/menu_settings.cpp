@@ -115,6 +115,11 @@ void KeepStartUpMenuSettings() {
     readerState.startedUp = true;
 }
 
+void KeepStartUpValueOf(const void* setting) {
+    for (int32_t i = 0; i < kMenuSettingCount; ++i)
+        if (kMenuSettings[i] == setting) std::memcpy(&readerState.menuSettingsAtStartUp[i], setting, sizeof(uint32_t));
+}
+
 int32_t AddMissingMenuSettings(LineStore& store, const ParamEntry* table) {
     if (store.rows == nullptr || store.capacity == 0 || table == nullptr) return 0;
 

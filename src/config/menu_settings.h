@@ -14,6 +14,11 @@
 // menu's settings that the file does not set.
 void KeepStartUpMenuSettings();
 
+// The same for one menu setting whose value a change of the host's screen
+// moved as a start-up on that screen would have set it; anything that is not
+// a menu setting is ignored.
+void KeepStartUpValueOf(const void* setting);
+
 // Adds to the store, for each menu setting that no row of it is bound to and
 // whose value, as the writer writes it, differs from the one kept at
 // start-up (every such setting when no start-up ran), the setting's table

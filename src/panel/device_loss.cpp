@@ -7,6 +7,7 @@
 #include "platform/batched_graphics.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
+#include "platform/result.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ void TakeTheDeviceUpAgain() {
 // that the panel stays where the player saw it.
 void FollowTheScreen() {
     if (!panel.PanelDevice) return;
-    const uint32_t height = BackBufferHeight(panel.PanelDevice);
+    PixelSize screen = {0, 0};
+    if (Failed(BackBufferSize(panel.PanelDevice, &screen))) return;
+    const uint32_t height = screen.height;
     if (height == 0 || !FollowScreenHeight(static_cast<int32_t>(height))) return;
     LogLine("The game's screen is now %u pixels high: the panel is laid out for it.", static_cast<unsigned>(height));
     BuildPanel();

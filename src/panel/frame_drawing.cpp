@@ -1,6 +1,7 @@
-// The batched way of drawing a frame. Once a line drawer's Draw fails (a D3DX
-// whose lines are not implemented), the rest of that frame and every later
-// frame on the device are collected, then drawn: every stroke as a band of
+// The batched way of drawing a frame. Once a line drawer's Draw says it cannot
+// draw (a D3DX whose lines are not implemented), or Draws keep failing frame
+// after frame, the rest of that frame and every later frame on the device are
+// collected, then drawn: every stroke as a band of
 // two triangles in one draw call and every text through one sprite, inside
 // one saved and restored block of device state. Nothing here allocates.
 #include "panel/frame_drawing.h"
@@ -81,12 +82,10 @@ void DrawBatched() {
     EndSpriteBatch(batched.sprite);
 }
 
-}  // namespace
-
 // The sprite and the saved state, made once for the device. When either
 // cannot be made the device keeps drawing with its line drawers, and they are
 // not asked for again.
-bool TakeUpBatchedDrawing() {
+bool TakeUpBatchedDrawing(int32_t result) {
     BatchedDrawing& batched = panel.batched;
     if (batched.unavailable) return false;
     if (Failed(CreateTextSprite(panel.PanelDevice, &batched.sprite)) ||
@@ -99,8 +98,25 @@ bool TakeUpBatchedDrawing() {
         return false;
     }
     batched.active = true;
-    LogLine("Panel drawing path: batched, one draw call and one sprite (a D3DX line drawer cannot draw).");
+    if (result == kLineDrawNotImplemented) {
+        LogLine("Panel drawing path: batched, one draw call and one sprite (a D3DX line drawer cannot draw).");
+    } else {
+        LogLine("Panel drawing path: batched, one draw call and one sprite (D3DX line drawers failed to draw in %d "
+                "frames in a row, last with 0x%08X).",
+                kFramesOfFailedDraws, static_cast<unsigned>(result));
+    }
     return true;
+}
+
+}  // namespace
+
+bool AfterFailedDraw(int32_t result) {
+    BatchedDrawing& batched = panel.batched;
+    batched.drawFailedThisFrame = true;
+    const bool cannotDraw = result == kLineDrawNotImplemented;
+    const bool persists = batched.framesOfFailedDraws + 1 >= kFramesOfFailedDraws;
+    if (!cannotDraw && !persists) return false;
+    return TakeUpBatchedDrawing(result);
 }
 
 void CollectStroke(GraphicsLine* line, const Stroke& stroke) {
@@ -117,6 +133,13 @@ void CollectText(const TextItem& item) {
 
 void FinishFrame() {
     BatchedDrawing& batched = panel.batched;
+    // Frames in a row with a failed Draw; a frame that drew them all ends the row.
+    if (batched.drawFailedThisFrame) {
+        if (batched.framesOfFailedDraws < kFramesOfFailedDraws) ++batched.framesOfFailedDraws;
+    } else {
+        batched.framesOfFailedDraws = 0;
+    }
+    batched.drawFailedThisFrame = false;
     if (!batched.active) return;
     DrawBatched();
     if (!batched.stateSaved) return;

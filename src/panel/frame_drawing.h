@@ -13,8 +13,12 @@
 // The batched way: the stroke or text joins the frame drawn at its end.
 void CollectStroke(GraphicsLine* line, const Stroke& stroke);
 void CollectText(const TextItem& item);
-// After a failed Draw: whether the device now draws batched, for good.
-bool TakeUpBatchedDrawing();
+// After a failed Draw: whether the device now draws batched, for good. It
+// does when the drawer says it cannot draw, or when Draws have failed in
+// kFramesOfFailedDraws frames in a row; a failure that passes costs the
+// strokes it failed on and nothing more.
+constexpr int32_t kFramesOfFailedDraws = 5;
+bool AfterFailedDraw(int32_t result);
 
 // Each stroke and each text of the frame, in the order of drawing. A text is
 // drawn as it reads when it is drawn, which for the batched way is at the
@@ -26,7 +30,7 @@ inline void DrawFrameStroke(GraphicsLine* line, const Stroke& stroke) {
         const int32_t drawn = DrawLine(line, points, 2, stroke.colour);
         EndLine(line);
         // The failed stroke is the batched way's first.
-        if (!Failed(drawn) || !TakeUpBatchedDrawing()) return;
+        if (!Failed(drawn) || !AfterFailedDraw(drawn)) return;
     }
     CollectStroke(line, stroke);
 }

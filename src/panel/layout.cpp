@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "config/settings.h"
 #include "panel/device_choice.h"
@@ -47,11 +48,55 @@ constexpr int32_t kMostSharedCellsShown = 5;
 constexpr const char* kSharedCellText = "Position Repetition\n\"%s\" and \"%s\"";
 constexpr const char* kMoreSharedCellsText = "Position Repetition\n%d more pairs of gauges share a position.";
 
+// The largest font D3DX is asked for. Wine's D3DX, and the stand-in that
+// uses its fonts, hang or run out of memory making a font of more than 1024
+// pixels, on screens of 768, 1080 and 2160 lines alike; 512 stays well
+// below, and on a screen of fewer lines the font is no taller than the
+// screen, where no letter of it could be seen whole anyway.
+constexpr int32_t kMostFontHeight = 512;
+// Without a back buffer to measure: the tallest a Direct3D 9 surface is.
+constexpr uint32_t kTallestSurface = 8192;
+
+// The height of the screen the panel is drawn on.
+float ScreenHeight() {
+    PixelSize screen = {0, 0};
+    if (Failed(BackBufferSize(panel.PanelDevice, &screen)) || screen.height == 0) return kTallestSurface;
+    return static_cast<float>(screen.height);
+}
+
+// The widest band that still changes what the screen shows: one centred on
+// any of these rows, as wide as twice its farthest distance from the top or
+// the bottom of the screen, covers the whole screen already. Line drawers
+// drew bands of 10^30 pixels on every screen tried; a wider band than this
+// only asks more of them and shows nothing more. The pixel each side is for
+// the drawers' own rounding.
+float WidestVisibleBand(const float* rows, int32_t count, float screenHeight) {
+    float reach = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        reach = std::max({reach, std::fabs(rows[i]), std::fabs(rows[i] - screenHeight)});
+    }
+    if (!std::isfinite(reach)) return std::numeric_limits<float>::max();
+    return 2 * reach + 2;
+}
+
 void CopyText(char* field, const char* text) { std::snprintf(field, kGaugeTextSize, "%s", text); }
+
+// The font's height as the settings ask, no larger than the device can draw
+// (either way: D3DX takes a negative height as the letters' own).
+int32_t PanelFontHeight() {
+    const int32_t asked = RoundHalfUp(static_cast<float>(settings.FontHeight) * settings.MorvelScale);
+    const int32_t most = static_cast<int32_t>(std::min<float>(kMostFontHeight, ScreenHeight()));
+    const int32_t height = std::clamp(asked, -most, most);
+    if (height != asked) {
+        LogLine("The panel's font of %d pixels is more than the screen can draw: it is made %d pixels high.", asked,
+                height);
+    }
+    return height;
+}
 
 int32_t MakePanelFont(GraphicsFont** font) {
     FontDescription description = {};
-    description.height = RoundHalfUp(static_cast<float>(settings.FontHeight) * settings.MorvelScale);
+    description.height = PanelFontHeight();
     description.width = 0;
     description.weight = kFontWeightBold;
     description.mipLevels = 0;
@@ -207,10 +252,19 @@ void LayOutSteeringIndicator(const GaugeSlot& steering, TextItem& indicator) {
 // rebuild from the menu never calls through a missing drawer. The widths the
 // drawers accept are kept for the batched drawing's bands.
 int32_t SetLineWidths(const PanelGrid& grid) {
-    const float gaugeWidth = settings.GaugeWidth * settings.MorvelScale;
+    // No band wider than can show on this screen, for the rows its strokes
+    // run on; a panel larger than the screen is drawn clipped. A width of 0
+    // or less stays as it is, for D3DX to refuse.
+    const float screenHeight = ScreenHeight();
+    float gaugeRows[GaugeCount];
+    for (int32_t id = 0; id < GaugeCount; ++id) gaugeRows[id] = GaugeSlots[id].back.from.y;
+    const float backgroundRow = panel.PanelBackground.from.y;
+    const float gaugeWidth = std::min(settings.GaugeWidth * settings.MorvelScale,
+                                      WidestVisibleBand(gaugeRows, GaugeCount, screenHeight));
     GraphicsLine* const lines[] = {panel.PanelLine, panel.BarLine, panel.BackLine};
     float* const kept[] = {&panel.panelLineWidth, &panel.barLineWidth, &panel.backLineWidth};
-    const float widths[] = {grid.height, gaugeWidth, gaugeWidth};
+    const float widths[] = {std::min(grid.height, WidestVisibleBand(&backgroundRow, 1, screenHeight)), gaugeWidth,
+                            gaugeWidth};
     for (int32_t i = 0; i < 3; ++i) {
         if (!lines[i] || Failed(SetLineWidth(lines[i], widths[i]))) return E_FAIL;
         *kept[i] = widths[i];

@@ -7,11 +7,13 @@
 #include "platform/batched_graphics.h"
 #include "platform/graphics.h"
 
-// The batched way of drawing, taken for the rest of a device's life once one
-// of its line drawers fails to draw.
+// The batched way of drawing, taken for the rest of a device's life once its
+// line drawers cannot draw, or fail to draw frame after frame.
 struct BatchedDrawing {
     bool active;                     // the frames are drawn batched
     bool unavailable;                // its objects could not be made: the line drawers stay
+    bool drawFailedThisFrame;        // a line Draw failed in the frame being drawn
+    int32_t framesOfFailedDraws;     // the frames in a row before it with a failed Draw
     GraphicsSprite* sprite;          // every text of the frame
     GraphicsStateBlock* savedState;  // the device's state, saved and restored around the frame
     bool stateSaved;                 // this frame's state is in savedState, to be put back

@@ -5,7 +5,7 @@
 //
 // Results are those of D3DX, passed on: negative for failure. The device is
 // handed to the two creation functions, and asked only how many hold it and
-// how high its back buffer is; the batched way of drawing
+// its back buffer's size, never drawn on here; the batched way of drawing
 // (batched_graphics.h) is the one that draws on it.
 #include <cstdint>
 
@@ -44,6 +44,15 @@ constexpr uint32_t kFontWeightBold = 700;   // FW_BOLD
 constexpr uint32_t kFontDefaultCharSet = 1;  // DEFAULT_CHARSET
 constexpr uint32_t kFontFixedPitch = 1;      // FIXED_PITCH
 
+struct PixelSize {
+    uint32_t width;
+    uint32_t height;
+};
+
+// The size of the device's back buffer, what the panel is drawn on; size is
+// left as it was on failure.
+int32_t BackBufferSize(GraphicsDevice* device, PixelSize* size);
+
 // On failure *line or *font is set to null.
 int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line);
 int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& description, GraphicsFont** font);
@@ -52,6 +61,9 @@ int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& descripti
 int32_t SetLineWidth(GraphicsLine* line, float width);
 int32_t BeginLine(GraphicsLine* line);
 // A band of the drawer's width centred on the polyline, blended over the frame.
+// kLineDrawNotImplemented (E_NOTIMPL) says the drawer cannot draw at all, as
+// Wine's D3DX answers every Draw.
+constexpr int32_t kLineDrawNotImplemented = static_cast<int32_t>(0x80004001u);
 int32_t DrawLine(GraphicsLine* line, const Point2* points, uint32_t count, uint32_t colour);
 int32_t EndLine(GraphicsLine* line);
 
@@ -73,5 +85,3 @@ uint32_t DeviceReferences(GraphicsDevice* device);
 // alive, and its release.
 void HoldDevice(GraphicsDevice* device);
 void LetGoOfDevice(GraphicsDevice* device);
-// The height of the device's back buffer in pixels; 0 when it cannot be read.
-uint32_t BackBufferHeight(GraphicsDevice* device);

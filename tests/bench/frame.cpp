@@ -89,7 +89,7 @@ BENCHMARK(TestModeFrame);
 // A race drawn batched, as on a D3DX whose line drawers cannot draw.
 void BatchedRaceFrame(benchmark::State& state) {
     SetUpPanel(1, 0);
-    graphics_double::FailEveryCall(graphics_double::Call::Draw, E_FAIL);
+    graphics_double::FailEveryCall(graphics_double::Call::Draw, kLineDrawNotImplemented);
     RenderProc(nullptr);
     if (!panel.batched.active) state.SkipWithError("the frames are not batched");
     RunFrames(state);

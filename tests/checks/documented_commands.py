@@ -46,6 +46,8 @@ COMMANDS = {
     "scripts/measure.sh [RUNS] [FRAMES]": ("bounded", 10),
     "scripts/wine-prefix.sh": ("named", 5),
     "sim_run": ("named", 5),
+    "sim_own_wine": ("named", 5),
+    "sim_end_wine": ("named", 5),
     "scripts/test.sh": ("ci", 0),
     ".ci/run": ("ci", 0),
     "cmake -S . -B build && cmake --build build -j": ("run", 240),
@@ -78,10 +80,13 @@ COMMANDS = {
     "sim_run out/game --script ../../tools/host_sim/diagram_panel.txt --shots shots": ("run", 120),
 }
 
-# Commands that build the tree: two builds of one tree at once trip over each
-# other, so these run one at a time (beside the others).
+# Commands that build the tree (the scripts bring the build up to date
+# first): two builds of one tree at once trip over each other, so these run
+# one at a time (beside the others).
 BUILD_LOCK = threading.Lock()
-BUILDS = {"scripts/demo.sh", "scripts/demo.sh --wine-d3dx", "cmake -S . -B build && cmake --build build -j"}
+BUILDS = {"scripts/demo.sh", "scripts/demo.sh --wine-d3dx", "cmake -S . -B build && cmake --build build -j",
+          "scripts/measure.sh", "scripts/measure.sh [RUNS] [FRAMES]", "scripts/preview.sh my.cfg panel.png",
+          "scripts/preview.sh CFG OUT.png", "scripts/package.sh", "sim_prepare"}
 
 COMMAND_START = re.compile(r"^(?:(?:scripts/\S+|build/\S*[^/\s]|\.ci/\S+|sim_\w+)(?:\s|$)"
                            r"|(?:cmake|ctest) -|(?:cd|source) )")
@@ -143,9 +148,15 @@ def run_unit(unit, scratch):
     try:
         output, _ = process.communicate(timeout=seconds)
     except subprocess.TimeoutExpired:
-        # The whole group: a simulator under Wine, an X server.
-        os.killpg(process.pid, signal.SIGKILL)
-        output, _ = process.communicate()
+        # The whole group: a simulator under Wine, an X server. Asked to end
+        # first, so that a script's EXIT trap ends what it started outside
+        # the group (its own Wine server); killed when it does not.
+        os.killpg(process.pid, signal.SIGTERM)
+        try:
+            output, _ = process.communicate(timeout=15)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            output, _ = process.communicate()
         if kinds == {"bounded"}:
             return time.monotonic() - start, None
         return time.monotonic() - start, f"still running after {seconds} s\n{output[-3000:]}"

@@ -1,5 +1,6 @@
 #!/bin/bash
 # needs: wine
+# builds: cross
 # release_package.sh BIN: builds the release package as scripts/package.sh
 # does for players and checks it: its name carries the plugin's version, it
 # holds the plugin, the guide, the settings editor and the changelog, its

@@ -13,13 +13,17 @@ std::vector<std::string> misuses;
 bool recordCalls = true;
 uint64_t callCount = 0;
 bool refuseNonPositiveWidth = true;
-uint32_t backBufferHeight = 0;
-
+PixelSize backBuffer = {1024, 768};
 namespace {
 constexpr int kCallKinds = static_cast<int>(Call::Count);
 int32_t callsOfKind[kCallKinds];
 int32_t everyCallFails[kCallKinds];  // the result of each, 0 for none
-std::vector<std::pair<Call, int32_t>> failures;
+struct Failure {
+    Call call;
+    int32_t nth;
+    int32_t result;
+};
+std::vector<Failure> failures;
 
 // The references on a device besides those of its objects.
 struct DeviceHolders {
@@ -48,8 +52,8 @@ inline int32_t Counted(Call call) {
     const int32_t nth = ++callsOfKind[static_cast<int>(call)];
     if (everyCallFails[static_cast<int>(call)]) return everyCallFails[static_cast<int>(call)];
     if (failures.empty()) return 0;
-    for (const auto& failure : failures) {
-        if (failure.first == call && failure.second == nth) return E_FAIL;
+    for (const Failure& failure : failures) {
+        if (failure.call == call && failure.nth == nth) return failure.result;
     }
     return 0;
 }
@@ -133,7 +137,7 @@ void Release(const void* handle, Kind kind) {
 }
 }  // namespace
 
-void FailCall(Call call, int32_t nth) { failures.push_back({call, nth}); }
+void FailCall(Call call, int32_t nth, int32_t result) { failures.push_back({call, nth, result}); }
 
 void FailEveryCall(Call call, int32_t result) { everyCallFails[static_cast<int>(call)] = result; }
 
@@ -145,7 +149,7 @@ void Reset() {
     recordCalls = true;
     callCount = 0;
     refuseNonPositiveWidth = true;
-    backBufferHeight = 0;
+    backBuffer = {1024, 768};
     deviceHolders.clear();
     for (int32_t& count : callsOfKind) count = 0;
     for (int32_t& result : everyCallFails) result = 0;
@@ -258,6 +262,12 @@ std::string DrawingLog() {
 }  // namespace graphics_double
 
 using namespace graphics_double;
+
+int32_t BackBufferSize(GraphicsDevice* device, PixelSize* size) {
+    if (backBuffer.width == 0 && backBuffer.height == 0) return kInvalidCall;
+    *size = backBuffer;
+    return 0;
+}
 
 int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line) {
     void* handle = nullptr;
@@ -423,4 +433,3 @@ void LetGoOfDevice(GraphicsDevice* device) {
     --holders.panel;
 }
 
-uint32_t BackBufferHeight(GraphicsDevice*) { return backBufferHeight; }

@@ -10,6 +10,7 @@
 
 #include "platform/batched_graphics.h"
 #include "platform/graphics.h"
+#include "platform/result.h"
 
 namespace graphics_double {
 
@@ -83,6 +84,9 @@ extern uint64_t callCount;
 // SetWidth of 0 or less fails with kInvalidCall and keeps the width, as D3DX
 // does; on by default.
 extern bool refuseNonPositiveWidth;
+// What BackBufferSize answers for every device, 1024 x 768 unless set; a
+// size of 0 x 0 fails the call. The call is not recorded.
+extern PixelSize backBuffer;
 
 // A device's references, as DeviceReferences counts them: those its creator
 // and everyone else hold (set here; none by default), one for each live
@@ -91,14 +95,12 @@ extern bool refuseNonPositiveWidth;
 // holds.
 void SetHeldByOthers(const void* device, int32_t references);
 int32_t PanelHolds(const void* device);
-// What BackBufferHeight answers for every device; 0 (cannot be read) by
-// default.
-extern uint32_t backBufferHeight;
 
 // The nth call of this kind counted from the last Reset (1 is the first)
-// fails with E_FAIL; a failed creation hands back null. FailEveryCall fails
-// them all, as Wine's D3DX fails every line Draw with E_NOTIMPL.
-void FailCall(Call call, int32_t nth);
+// fails with result (E_FAIL unless given); a failed creation hands back
+// null. FailEveryCall fails them all, as Wine's D3DX fails every line Draw
+// with E_NOTIMPL.
+void FailCall(Call call, int32_t nth, int32_t result = E_FAIL);
 void FailEveryCall(Call call, int32_t result);
 
 // Back to a fresh process: no calls, no objects, no failures, recording on.

@@ -4,16 +4,20 @@
 #include <cstdio>
 
 #include "platform/log.h"
+#include "platform/log_bound.h"
 
 namespace log_double {
 std::string startedPath;
 std::vector<std::string> lines;
 bool open = false;
+// Bounded by kind as the plugin's own log is.
+LogBound bound;
 
 void Reset() {
     startedPath.clear();
     lines.clear();
     open = false;
+    ResetLogBound(bound);
 }
 }  // namespace log_double
 
@@ -23,16 +27,26 @@ void StartLog(const char* path) {
     startedPath = path;
     lines.clear();
     open = true;
+    ResetLogBound(bound);
 }
 
 void LogLine(const char* format, ...) {
     if (!open) return;
-    char text[kLogLineLength + 1];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    lines.emplace_back(text);
+    LogNote note;
+    if (AdmitLogLine(bound, format, note)) {
+        char text[kLogLineLength + 1];
+        va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(text, sizeof text, format, arguments);
+        va_end(arguments);
+        lines.emplace_back(text);
+    }
+    if (note.text[0]) lines.emplace_back(note.text);
 }
 
-void StopLog() { open = false; }
+void StopLog() {
+    if (!open) return;
+    LogNote note;
+    while (TakeFinalLogNote(bound, note)) lines.emplace_back(note.text);
+    open = false;
+}

@@ -8,7 +8,8 @@ namespace log_double {
 
 // The path of the last StartLog, empty before the first.
 extern std::string startedPath;
-// The lines since the last StartLog (or Reset), while the log is open.
+// The lines since the last StartLog (or Reset), while the log is open,
+// bounded by kind as the plugin's log is.
 extern std::vector<std::string> lines;
 
 void Reset();

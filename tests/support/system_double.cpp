@@ -15,7 +15,7 @@ uint64_t boxCount = 0;
 uint32_t tickCount = 0;
 uint64_t sleptMilliseconds = 0;
 std::string currentDirectory = "C:\\Game";
-int32_t profileYRes = -1;
+std::optional<int32_t> profileYRes;
 std::vector<std::string> profilePaths;
 bool replaceSucceeds = true;
 std::function<void()> whileBoxOpen;
@@ -29,7 +29,7 @@ void Reset() {
     tickCount = 0;
     sleptMilliseconds = 0;
     currentDirectory = "C:\\Game";
-    profileYRes = -1;
+    profileYRes.reset();
     profilePaths.clear();
     replaceSucceeds = true;
     whileBoxOpen = nullptr;
@@ -64,8 +64,8 @@ uint32_t CurrentDirectory(char* buffer, uint32_t size) {
 
 int32_t ProfileInt(const char* section, const char* key, int32_t defaultValue, const char* path) {
     profilePaths.push_back(path);
-    if (std::strcmp(section, "Settings") == 0 && std::strcmp(key, "YRes") == 0 && profileYRes >= 0)
-        return profileYRes;
+    if (std::strcmp(section, "Settings") == 0 && std::strcmp(key, "YRes") == 0 && profileYRes)
+        return *profileYRes;
     return defaultValue;
 }
 

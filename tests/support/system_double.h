@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ extern uint64_t boxCount;
 extern uint32_t tickCount;
 extern uint64_t sleptMilliseconds;
 extern std::string currentDirectory;
-// YRes as the host's Tarnwick.ini gives it; negative means no such key.
-extern int32_t profileYRes;
+// YRes as the host's Tarnwick.ini gives it (any number, as a damaged file
+// may hold); empty means no such key.
+extern std::optional<int32_t> profileYRes;
 // Every path the profile was read from.
 extern std::vector<std::string> profilePaths;
 // When false, ReplaceFileWith fails without touching either file.

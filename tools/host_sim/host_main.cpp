@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "diagram.h"
+#include "gl_renderer.h"
 #include "host_game.h"
 #include "host_image.h"
 #include "host_session.h"
@@ -187,6 +188,7 @@ int Measure(int frames) {
     D3DADAPTER_IDENTIFIER9 adapter = {};
     if (HostDirect3D()) HostDirect3D()->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &adapter);
     std::printf("measure: adapter \"%s\", driver \"%s\"\n", adapter.Description, adapter.Driver);
+    std::printf("measure: renderer %s\n", GlRenderer().c_str());
     std::printf("measure: %d race frames with the panel shown, %d without the plugin (median, mean)\n", frames,
                 frames);
     std::printf("measure:   end-scene call, outside the host's routine, with    %9.1f us %9.1f us\n",

@@ -7,24 +7,72 @@
 sim_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 sim_build=${MORVEL_BUILD_DIR:-$sim_root/build}
 sim_bin=$sim_build/cross/bin
+# The Wine prefix sim_run runs in: the build's, or one of the script's own
+# (sim_own_wine).
+sim_prefix=$sim_build/wineprefix
 
-# sim_prepare [all]: the cross build (or everything with "all") and the Wine
-# prefix. The build's output goes to build/sim-build.log and is shown only
-# when the build fails.
+# sim_prepare [all]: brings the cross build (or everything with "all") up to
+# date with the tree, and makes the Wine prefix. The build is incremental:
+# seconds when nothing changed, and never a DLL older than the sources or
+# the version. Its output goes to build/sim-build.log and is shown only when
+# the build fails.
 sim_prepare() {
   "$sim_root/scripts/setup.sh"
-  if [ "${1:-}" = all ] || [ ! -f "$sim_bin/sim/host_sim.dll" ] || [ ! -f "$sim_bin/MorvelPlugin.dll" ]; then
-    local target=(--target cross) log="$sim_build/sim-build.log"
-    [ "${1:-}" = all ] && target=()
-    mkdir -p "$sim_build"
-    if ! { cmake -S "$sim_root" -B "$sim_build" && cmake --build "$sim_build" "${target[@]}" -j"$(nproc)"; } \
-         > "$log" 2>&1; then
-      cat "$log" >&2
-      echo "the build failed (its output is above and in $log)" >&2
-      return 1
-    fi
+  local target=(--target cross) log="$sim_build/sim-build.log"
+  [ "${1:-}" = all ] && target=()
+  mkdir -p "$sim_build"
+  if ! { cmake -S "$sim_root" -B "$sim_build" && cmake --build "$sim_build" "${target[@]}" -j"$(nproc)"; } \
+       > "$log" 2>&1; then
+    cat "$log" >&2
+    echo "the build failed (its output is above and in $log)" >&2
+    return 1
+  fi
+  # wine-prefix.sh also starts the X server of a test run, unless one runs.
+  local state="$sim_build/wineprefix.display" display pid
+  sim_display_started=1
+  if [ -f "$state" ] && read -r display pid < "$state" && kill -0 "$pid" 2>/dev/null; then
+    sim_display_started=0
   fi
   "$sim_root/scripts/wine-prefix.sh" "$sim_build/wineprefix"
+}
+
+# sim_own_wine: from here on sim_run uses a Wine prefix of this script's own
+# (hard links of the build's, the registry copied), whose Wine server serves
+# nothing else; sim_end_wine, from the script's EXIT trap, ends that server
+# with the programs it kept (Wine leaves it running for a while) and removes
+# the prefix. Each run's virtual display ends with its run (xvfb-run).
+sim_own_wine() {
+  # Runs in a prefix of their own get a virtual display each, so the X
+  # server that sim_prepare started is not wanted.
+  if [ "${sim_display_started:-0}" = 1 ]; then
+    "$sim_root/scripts/wine-display.sh" stop "$sim_build/wineprefix.display"
+    sim_display_started=0
+  fi
+  sim_prefix=$(mktemp -d "${TMPDIR:-/tmp}/morvel-wine.XXXXXX")
+  # A Wine server of the build's prefix (a test run) may be saving its
+  # registry meanwhile, through a temporary file that is gone when cp gets to
+  # it: then once more.
+  local attempt
+  for attempt in 1 2 3; do
+    rm -rf "$sim_prefix"
+    cp -al "$sim_build/wineprefix" "$sim_prefix" 2>/dev/null && break
+    [ $attempt -lt 3 ] || { echo "sim_own_wine: the Wine prefix could not be copied" >&2; return 1; }
+    sleep 1
+  done
+  local hive
+  for hive in system.reg user.reg userdef.reg; do
+    if [ -f "$sim_build/wineprefix/$hive" ]; then
+      cp --remove-destination "$sim_build/wineprefix/$hive" "$sim_prefix/$hive"
+    fi
+  done
+}
+
+sim_end_wine() {
+  [ "$sim_prefix" != "$sim_build/wineprefix" ] || return 0
+  WINEPREFIX="$sim_prefix" wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX="$sim_prefix" wineserver -w >/dev/null 2>&1 || true
+  rm -rf "$sim_prefix"
+  sim_prefix=$sim_build/wineprefix
 }
 
 # sim_version: the version of the plugin that the cross build made.
@@ -47,6 +95,6 @@ sim_run() {
   local d3dx=n
   [ "${MORVEL_D3DX:-stand-in}" = wine ] && d3dx=b
   (cd "$folder" && WINEDLLOVERRIDES="mscoree,mshtml=;d3dx9_43=$d3dx" \
-    "$sim_root/scripts/wine-run.sh" "$sim_build/wineprefix" \
+    "$sim_root/scripts/wine-run.sh" "$sim_prefix" \
     "$sim_bin/sim/host_shell.exe" "$sim_bin/sim/host_sim.dll" "$@" 2>&1 | grep -v '^X connection to' || true)
 }

@@ -126,3 +126,18 @@ int32_t SpriteDeviceLost(GraphicsSprite*) { return 0; }
 int32_t SpriteDeviceReset(GraphicsSprite*) { return 0; }
 void ReleaseSprite(GraphicsSprite*) {}
 void ReleaseSavedState(GraphicsStateBlock*) {}
+
+// The picked screen, as wide as a 4:3 screen of its height: the layout asks
+// for the height alone.
+int32_t BackBufferSize(GraphicsDevice* device, PixelSize* size) {
+    const int32_t height = ScreenHeight();
+    if (!device || height <= 0) return kInvalidCall;
+    *size = {static_cast<uint32_t>(height) * 4 / 3, static_cast<uint32_t>(height)};
+    return 0;
+}
+
+// The editor's one device is held by the editor alone, and for as long as
+// the model runs: the panel never has a reason to leave it.
+uint32_t DeviceReferences(GraphicsDevice*) { return 1; }
+void HoldDevice(GraphicsDevice*) {}
+void LetGoOfDevice(GraphicsDevice*) {}

@@ -74,8 +74,10 @@ void ResetGraphics();
 // Forgets the frame's strokes and texts, keeping the room they took.
 void ClearFrame();
 
-// The screen height that the host's Tarnwick.ini gives (its YRes).
+// The screen height that the host's Tarnwick.ini gives (its YRes), which is
+// also the height of the back buffer the panel is laid out for.
 void SetScreenHeight(int32_t yRes);
+int32_t ScreenHeight();
 
 // Where the number of the line being read stands; each box takes it. Null:
 // boxes have no line.

@@ -37,6 +37,8 @@ void ClearFrame() {
 
 void SetScreenHeight(int32_t yRes) { screenHeight = yRes; }
 
+int32_t ScreenHeight() { return screenHeight; }
+
 void SetLineSource(const int32_t* line) { lineSource = line; }
 
 }  // namespace web_platform
@@ -79,3 +81,7 @@ void StopLog() {}
 
 bool HostRangeReadable(uint32_t, uint32_t) { return false; }
 uint32_t ReadHostWord(uint32_t) { return 0; }
+
+// The settings file lives in memory, and nothing else writes it while the
+// model runs: there is no file to watch.
+FileStamp ReadFileStamp(const char*) { return {false, 0, 0}; }

@@ -16,12 +16,25 @@ static_assert(offsetof(PixelBox, bottom) == offsetof(RECT, bottom), "PixelBox mu
 static_assert(kFontWeightBold == FW_BOLD, "the panel's font is bold");
 static_assert(kFontDefaultCharSet == DEFAULT_CHARSET, "the panel's font takes the default character set");
 static_assert(kFontFixedPitch == FIXED_PITCH, "the panel's font asks for fixed pitch");
+static_assert(kLineDrawNotImplemented == E_NOTIMPL, "a drawer that cannot draw answers E_NOTIMPL");
 
 namespace {
 IDirect3DDevice9* AsDevice(GraphicsDevice* device) { return reinterpret_cast<IDirect3DDevice9*>(device); }
 ID3DXFont* AsFont(GraphicsFont* font) { return reinterpret_cast<ID3DXFont*>(font); }
 ID3DXLine* AsLine(GraphicsLine* line) { return reinterpret_cast<ID3DXLine*>(line); }
 }  // namespace
+
+int32_t BackBufferSize(GraphicsDevice* device, PixelSize* size) {
+    IDirect3DSurface9* backBuffer = nullptr;
+    HRESULT result = AsDevice(device)->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+    if (FAILED(result)) return result;
+    D3DSURFACE_DESC description = {};
+    result = backBuffer->GetDesc(&description);
+    backBuffer->Release();
+    if (FAILED(result)) return result;
+    *size = {description.Width, description.Height};
+    return D3D_OK;
+}
 
 int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line) {
     ID3DXLine* created = nullptr;
@@ -78,11 +91,3 @@ void HoldDevice(GraphicsDevice* device) { AsDevice(device)->AddRef(); }
 
 void LetGoOfDevice(GraphicsDevice* device) { AsDevice(device)->Release(); }
 
-uint32_t BackBufferHeight(GraphicsDevice* device) {
-    IDirect3DSurface9* backBuffer = nullptr;
-    if (FAILED(AsDevice(device)->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) return 0;
-    D3DSURFACE_DESC description = {};
-    const HRESULT described = backBuffer->GetDesc(&description);
-    backBuffer->Release();
-    return FAILED(described) ? 0 : description.Height;
-}

@@ -1,15 +1,20 @@
 // The log file over Win32: one handle, opened for appending, so that every
-// line lands whole at the end whichever thread writes it.
+// line lands whole at the end whichever thread writes it. What a run writes
+// is bounded by kind (log_bound.h); the bound is kept under a lock of its
+// own, as the host may log from two threads.
 #include <windows.h>
 
 #include <cstdarg>
 #include <cstdio>
 
 #include "platform/log.h"
+#include "platform/log_bound.h"
 
 namespace {
 
 HANDLE logFile = INVALID_HANDLE_VALUE;
+SRWLOCK boundLock = SRWLOCK_INIT;
+LogBound bound;
 
 // Time of day, line text with its breaks spelled " / ", CR LF.
 uint32_t ComposeLine(char* line, uint32_t size, const char* text) {
@@ -32,10 +37,28 @@ uint32_t ComposeLine(char* line, uint32_t size, const char* text) {
     return length;
 }
 
+void WriteText(const char* text) {
+    char line[kLogLineLength * 3 + 16];  // every character a line break at worst
+    uint32_t length = ComposeLine(line, sizeof line, text);
+    DWORD done = 0;
+    WriteFile(logFile, line, length, &done, nullptr);
+}
+
+// Whether the line of this format is written, and the count's line, if any.
+bool Admit(const char* format, LogNote& note) {
+    AcquireSRWLockExclusive(&boundLock);
+    const bool admitted = AdmitLogLine(bound, format, note);
+    ReleaseSRWLockExclusive(&boundLock);
+    return admitted;
+}
+
 }  // namespace
 
 void StartLog(const char* path) {
     StopLog();
+    AcquireSRWLockExclusive(&boundLock);
+    ResetLogBound(bound);
+    ReleaseSRWLockExclusive(&boundLock);
     // Shared for reading and deleting, so that a player can open it while
     // the game runs.
     logFile = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -44,19 +67,25 @@ void StartLog(const char* path) {
 
 void LogLine(const char* format, ...) {
     if (logFile == INVALID_HANDLE_VALUE) return;
-    char text[kLogLineLength + 1];
-    va_list arguments;
-    va_start(arguments, format);
-    int written = std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    if (written < 0) return;
-    char line[kLogLineLength * 3 + 16];  // every character a line break at worst
-    uint32_t length = ComposeLine(line, sizeof line, text);
-    DWORD done = 0;
-    WriteFile(logFile, line, length, &done, nullptr);
+    LogNote note;
+    if (Admit(format, note)) {
+        char text[kLogLineLength + 1];
+        va_list arguments;
+        va_start(arguments, format);
+        int written = std::vsnprintf(text, sizeof text, format, arguments);
+        va_end(arguments);
+        if (written >= 0) WriteText(text);
+    }
+    if (note.text[0]) WriteText(note.text);
 }
 
 void StopLog() {
-    if (logFile != INVALID_HANDLE_VALUE) CloseHandle(logFile);
+    if (logFile == INVALID_HANDLE_VALUE) return;
+    // The counts not yet told.
+    LogNote note;
+    AcquireSRWLockExclusive(&boundLock);
+    while (TakeFinalLogNote(bound, note)) WriteText(note.text);
+    ReleaseSRWLockExclusive(&boundLock);
+    CloseHandle(logFile);
     logFile = INVALID_HANDLE_VALUE;
 }

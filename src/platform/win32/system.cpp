@@ -1,13 +1,34 @@
 // User interface and system services over Win32.
 #include <windows.h>
 
+#include <cstring>
+
 #include "platform/log.h"
 #include "platform/system.h"
+
+namespace {
+
+// The log bounds its lines by format: a format of its own for each title, so
+// that a flood of warnings never crowds the errors out of it.
+void LogMessageBox(const char* text, const char* title) {
+    if (title == nullptr) title = "";
+    if (std::strcmp(title, "Error") == 0) {
+        LogLine("Message box \"Error\": %s", text);
+    } else if (std::strcmp(title, "Warning") == 0) {
+        LogLine("Message box \"Warning\": %s", text);
+    } else if (std::strcmp(title, "Info") == 0) {
+        LogLine("Message box \"Info\": %s", text);
+    } else {
+        LogLine("Message box \"%s\": %s", title, text);
+    }
+}
+
+}  // namespace
 
 int32_t ShowMessageBox(const char* text, const char* title) {
     // Logged before it opens: a box behind a full-screen game is on record
     // even while the player cannot see it.
-    LogLine("Message box \"%s\": %s", title, text);
+    LogMessageBox(text, title);
     return MessageBoxA(GetActiveWindow(), text, title, MB_OK);
 }
 

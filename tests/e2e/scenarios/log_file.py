@@ -1,7 +1,8 @@
 # variants: one
 # The plugin's log beside its settings: the version, every message box as it
 # was shown, the panel's drawing path, nothing per frame; at the next start of
-# the game it begins afresh; on Wine's own D3DX it tells of the batched way.
+# the game it begins afresh; on Wine's own D3DX it tells of the batched way;
+# a line repeated without end is written a bounded number of times.
 import os
 import re
 
@@ -41,3 +42,15 @@ def run(s):
     lines = logged(s)
     check(lines[:2] == expected[:1] + expected[-1:] and len(lines) == 3 and lines[2].startswith(
         "Panel drawing path: batched"), f"the log on Wine's own D3DX {lines}")
+
+    # A game that resets its device again and again (a window resized by
+    # the player) writes the first lines of that kind, then only a count.
+    reset_line = "The game's device was reset: the panel draws again."
+    s.run("frames 1\n" + "reset\nframes 1\n" * 120 + "unload\n")
+    lines = logged(s)
+    resets = [line for line in lines if line == reset_line]
+    check(len(resets) == 50, f"{len(resets)} Reset lines written")
+    counts = [line for line in lines if line.startswith(("Lines like", "100 lines", "120 lines"))]
+    check(counts == [f'Lines like "{reset_line}" come often: from here on they are only counted.',
+                     f'100 lines like "{reset_line}" so far.',
+                     f'120 lines like "{reset_line}" in this run.'], f"the counts {counts}")

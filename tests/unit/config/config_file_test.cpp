@@ -8,11 +8,14 @@
 
 #include "config/config_file.h"
 #include "config/config_messages.h"
+#include "config/config_results.h"
 #include "config/line_store.h"
 #include "config/param_table.h"
 #include "config/settings.h"
 #include "config_fixture.h"
+#include "platform/log.h"
 #include "platform/result.h"
+#include "support/log_double.h"
 
 namespace {
 
@@ -79,6 +82,54 @@ TEST_F(ConfigFile, TheScreenHeightGivesTheDefaultScaleAndHeight) {
         EXPECT_EQ(LineOf(file, "    MorvelLayoutY").substr(0, std::strlen(c.layoutLine)), c.layoutLine);
         TearDown();
     }
+}
+
+// A YRes no screen has counts as missing, with a line in the log, so a new
+// file never holds a scale of 0, a negative one, or one too large to draw.
+TEST_F(ConfigFile, AScreenHeightNoScreenHasCountsAsMissing) {
+    struct {
+        int32_t yRes;
+        float scale;
+    } cases[] = {{0, 1.0f},       {-1, 1.0f},   {-1080, 1.0f},  {479, 1.0f},
+                 {100000, 1.0f}, {4321, 1.0f}, {480, 0.625f}, {4320, 5.625f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yRes);
+        SetUp();
+        log_double::Reset();
+        StartLog("test.log");
+        system_double::profileYRes = c.yRes;
+        ASSERT_EQ(LoadOrCreateConfig(), 0);
+        EXPECT_TRUE(system_double::shownBoxes.empty());
+        EXPECT_EQ(settings.MorvelScale, c.scale);
+        const std::string file = ReadFileBytes(kCfg);
+        const bool missing = c.scale == 1.0f;
+        if (missing) {
+            EXPECT_EQ(file, Golden("default_768.cfg")) << "the template as for a 768-line screen";
+            EXPECT_EQ(log_double::lines, std::vector<std::string>{"YRes " + std::to_string(c.yRes) +
+                                                                   " in Tarnwick.ini is no screen height (480 to "
+                                                                   "4320): the panel is laid out for 768 lines."});
+        } else {
+            EXPECT_TRUE(log_double::lines.empty());
+        }
+        log_double::Reset();
+        TearDown();
+    }
+}
+
+// More lines than a store holds: the load fails as for a damaged file, at
+// start-up and from the menu, and the log names the count; the store of the
+// last good load stays.
+TEST_F(ConfigFile, AFileTooLargeToHoldFailsToLoadAndIsLogged) {
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    WriteFileBytes(kCfg, ";" + std::string(kMostStoredLines * 2, '\n'));
+    log_double::Reset();
+    StartLog("test.log");
+    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), E_FAIL);
+    EXPECT_EQ(lineStore.rows, ParamTable) << "the store it had";
+    EXPECT_EQ(LoadOrCreateConfig(), kConfigLoadFailed);
+    const std::string logged = "The settings file has 200000 lines, more than the 100000 it can hold: it is not loaded.";
+    EXPECT_EQ(log_double::lines, (std::vector<std::string>{logged, logged}));
+    log_double::Reset();
 }
 
 TEST_F(ConfigFile, AFileThatSetsTheScaleKeepsTheDerivedHeight) {
@@ -376,6 +427,18 @@ TEST_F(ConfigFile, TheDerivedValuesFollowEveryChangeOfHeight) {
     EXPECT_EQ(settings.MorvelLayoutY, 773.3333f);
     EXPECT_FALSE(FollowScreenHeight(1024));
     EXPECT_FALSE(FollowScreenHeight(0));
+    EXPECT_FALSE(FollowScreenHeight(200)) << "a window dragged to a sliver is no screen";
+    EXPECT_EQ(settings.MorvelScale, 1.3333334f);
+}
+
+// What followed the screen is still what a start-up on that screen gives: a
+// save after the change leaves it out of the file, free to follow the next.
+TEST_F(ConfigFile, ASaveAfterAChangeOfHeightPinsNothing) {
+    WriteFileBytes(kCfg, "");
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    ASSERT_TRUE(FollowScreenHeight(1080));
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), 0);
+    EXPECT_EQ(ReadFileBytes(kCfg), "");
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "panel/device_loss.h"
+#include "panel/frame_drawing.h"
+#include "platform/log.h"
+#include "support/log_double.h"
 #include "unit/panel/panel_fixture.h"
 
 namespace {
@@ -126,9 +129,9 @@ void ExpectSamePicture(const Picture& drawn, const Picture& expected) {
     EXPECT_EQ(drawn.texts, expected.texts);
 }
 
-// Whichever Draw fails first, that frame is completed batched from the failed
-// stroke on, and every later frame is batched whole.
-TEST_F(BatchedDrawingTest, AFailedDrawTurnsTheDeviceToBatchedFramesOfTheSamePicture) {
+// Whichever Draw first says the drawer cannot draw, that frame is completed
+// batched from the failed stroke on, and every later frame is batched whole.
+TEST_F(BatchedDrawingTest, ADrawerThatCannotDrawTurnsTheDeviceToBatchedFramesOfTheSamePicture) {
     for (int32_t firstFailure : {1, 9, 36}) {
         SCOPED_TRACE("first failed Draw " + std::to_string(firstFailure));
         SetUp();
@@ -138,8 +141,7 @@ TEST_F(BatchedDrawingTest, AFailedDrawTurnsTheDeviceToBatchedFramesOfTheSamePict
         ASSERT_EQ(expected.bands.size(), 32u);
         ASSERT_EQ(expected.texts.size(), 31u);
 
-        graphics_double::FailCall(Call::Draw, 36 + firstFailure);
-        graphics_double::FailEveryCall(Call::Draw, 0);
+        graphics_double::FailCall(Call::Draw, 36 + firstFailure, kNotImplemented);
         Frame();
         ExpectSamePicture(PictureOfCalls(), expected);
         EXPECT_EQ(Count(Call::Draw), firstFailure) << "no line is tried after the failed one";
@@ -190,6 +192,66 @@ TEST_F(BatchedDrawingTest, BatchedCallsUseTheObjectsMadeForTheDevice) {
     }
 }
 
+// A Draw that fails for a passing reason costs its stroke in that frame and
+// nothing more: the device keeps its line drawers, and the next frame is
+// whole. Failures in fewer frames in a row than the count never add up.
+TEST_F(BatchedDrawingTest, APassingFailureCostsItsStrokeAndNothingMore) {
+    for (int32_t passing : {E_FAIL, graphics_double::kInvalidCall}) {
+        SCOPED_TRACE(passing);
+        SetUp();
+        const Picture expected = LineDrawnPicture();
+        graphics_double::FailCall(Call::Draw, 36 + 9, passing);
+        Frame();
+        EXPECT_EQ(Count(Call::Draw), 36) << "the frame goes on past the failed stroke";
+        Picture drawn = PictureOfCalls();
+        EXPECT_EQ(drawn.texts, expected.texts);
+        EXPECT_EQ(drawn.bands.size(), expected.bands.size() - 1) << "only the failed stroke is missing";
+        Frame();
+        ExpectSamePicture(PictureOfCalls(), expected);
+        EXPECT_EQ(Count(Call::DrawText), 31) << "the texts stay where the line drawers put them";
+
+        // Rows of failing frames one short of the count, each ended by a
+        // whole frame.
+        int32_t draws = 3 * 36;
+        for (int32_t row = 0; row < 3; ++row) {
+            for (int32_t frame = 0; frame < kFramesOfFailedDraws - 1; ++frame) {
+                graphics_double::FailCall(Call::Draw, draws + 1 + frame, passing);
+                draws += 36;
+                Frame();
+            }
+            Frame();
+            draws += 36;
+            ExpectSamePicture(PictureOfCalls(), expected);
+        }
+        EXPECT_EQ(Count(Call::CreateSprite) + Count(Call::SpriteText), 0);
+        EXPECT_FALSE(panel.batched.active);
+    }
+}
+
+// Draws that fail in kFramesOfFailedDraws frames in a row are no passing
+// fault: from the failed stroke of the last of them on, the device draws
+// batched, and the log says why.
+TEST_F(BatchedDrawingTest, DrawsFailingFrameAfterFrameTurnTheDeviceToBatched) {
+    const Picture expected = LineDrawnPicture();
+    log_double::Reset();
+    StartLog("test.log");
+    graphics_double::FailEveryCall(Call::Draw, E_FAIL);
+    for (int32_t frame = 1; frame < kFramesOfFailedDraws; ++frame) {
+        Frame();
+        EXPECT_EQ(Count(Call::Draw), 36);
+        EXPECT_EQ(Count(Call::CreateSprite), 0);
+    }
+    Frame();
+    EXPECT_EQ(Count(Call::Draw), 1);
+    ExpectSamePicture(PictureOfCalls(), expected);
+    Frame();
+    EXPECT_EQ(CallsOfFrame(), WholeBatchedFrame());
+    EXPECT_EQ(log_double::lines,
+              std::vector<std::string>{"Panel drawing path: batched, one draw call and one sprite (D3DX line "
+                                       "drawers failed to draw in 5 frames in a row, last with 0x80004005)."});
+    log_double::Reset();
+}
+
 // Without a sprite or a saved state the device keeps its line drawers: the
 // frame goes on past the failed stroke, and the objects are not asked for
 // again on every frame.
@@ -198,7 +260,7 @@ TEST_F(BatchedDrawingTest, WithoutItsObjectsTheDeviceKeepsDrawingWithLines) {
         SetUp();
         const Picture expected = LineDrawnPicture();
         graphics_double::FailCall(refused, 1);
-        graphics_double::FailCall(Call::Draw, 36 + 1);
+        graphics_double::FailCall(Call::Draw, 36 + 1, kNotImplemented);
         Frame();
         EXPECT_EQ(Count(Call::Draw), 36);
         EXPECT_EQ(Count(Call::DrawText), 31);

@@ -190,12 +190,12 @@ TEST_F(DeviceChoice, AResetToAnotherHeightLaysThePanelOutForIt) {
     WriteFileBytes(kConfigPath, "");  // sets nothing: scale and height follow the screen
     ASSERT_EQ(LoadOrCreateConfig(), 0);
     ASSERT_EQ(Create(kGame), 0);
-    graphics_double::backBufferHeight = 768;
+    graphics_double::backBuffer = {1024, 768};
     PanelDeviceLost();
     PanelDeviceReset();
     EXPECT_EQ(settings.MorvelScale, 1.0f) << "the same height: nothing changes";
 
-    graphics_double::backBufferHeight = 1080;
+    graphics_double::backBuffer = {1440, 1080};
     PanelDeviceLost();
     graphics_double::ClearCalls();
     PanelDeviceReset();

@@ -25,7 +25,7 @@ TEST_F(PanelTest, FrameAllocatesNothing) {
     graphics_double::recordCalls = false;
     for (bool batched : {false, true}) {
         if (batched) {
-            graphics_double::FailEveryCall(graphics_double::Call::Draw, E_FAIL);
+            graphics_double::FailEveryCall(graphics_double::Call::Draw, kLineDrawNotImplemented);
             RenderProc(nullptr);
             ASSERT_TRUE(panel.batched.active);
         }

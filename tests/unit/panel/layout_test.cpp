@@ -155,6 +155,56 @@ TEST_F(PanelTest, ScaleSizesFontWidthsAndGeometry) {
     EXPECT_EQ(Box(panel.SteeringIndicator.box), "(488,214,539,240)");
 }
 
+// Sizes a device of its back buffer's size cannot draw are asked as the
+// largest it can: the font at most 512 pixels and no taller than the screen,
+// a band no wider than covers the whole screen from the row it runs on. The
+// geometry keeps its size, and is drawn clipped.
+TEST_F(PanelTest, SizesBeyondTheScreenAreAskedAsTheLargestItCanDraw) {
+    struct {
+        const char* what;
+        PixelSize screen;
+        float scale;
+        int32_t fontHeight;
+        float gaugeWidth;
+        int32_t perColumn;
+        float layoutY;
+        const char* calls;
+    } cases[] = {
+        {"a panel 130 times its size", {1024, 768}, 130.0f, 17, 16.0f, 8, 110.0f,
+         "CreateFont 512|1 SetWidth 22880|2 SetWidth 2080|3 SetWidth 2080"},
+        {"on a smaller screen", {640, 480}, 130.0f, 17, 16.0f, 8, 110.0f,
+         "CreateFont 480|1 SetWidth 22880|2 SetWidth 2080|3 SetWidth 2080"},
+        {"on a 2160-line screen", {3840, 2160}, 130.0f, 17, 16.0f, 8, 110.0f,
+         "CreateFont 512|1 SetWidth 22880|2 SetWidth 2080|3 SetWidth 2080"},
+        {"with no size to be had", {0, 0}, 130.0f, 17, 16.0f, 8, 110.0f,
+         "CreateFont 512|1 SetWidth 22880|2 SetWidth 2080|3 SetWidth 2080"},
+        {"a negative font height", {1024, 768}, 1.0f, -2000, 16.0f, 8, 110.0f,
+         "CreateFont -512|1 SetWidth 176|2 SetWidth 16|3 SetWidth 16"},
+        {"the largest font as asked", {1024, 768}, 1.0f, 512, 16.0f, 8, 110.0f,
+         "CreateFont 512|1 SetWidth 176|2 SetWidth 16|3 SetWidth 16"},
+        // Every band runs on row 10: 758 pixels from the bottom.
+        {"bands wider than the screen on a row of it", {1024, 768}, 1.0f, 17, 100000.0f, 1, -50000.0f,
+         "CreateFont 17|1 SetWidth 1518|2 SetWidth 1518|3 SetWidth 1518"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        graphics_double::backBuffer = c.screen;
+        settings.MorvelScale = c.scale;
+        settings.FontHeight = c.fontHeight;
+        settings.GaugeWidth = c.gaugeWidth;
+        settings.GaugesPerColumn = c.perColumn;
+        settings.MorvelLayoutY = c.layoutY;
+        ASSERT_EQ(InitProc(kDevice), 0);
+        const std::vector<std::string> calls = DescribeCalls();
+        ASSERT_EQ(calls.size(), 7u);
+        EXPECT_EQ(calls[3].substr(0, calls[3].find(' ', 11)) + "|" + calls[4] + "|" + calls[5] + "|" + calls[6],
+                  c.calls);
+    }
+    // The geometry as the settings make it.
+    EXPECT_EQ(Line(panel.PanelBackground), "(30,10)-(2920,10) 0x44000000");
+}
+
 TEST_F(PanelTest, UnitSettingsChooseSpeedAndWaterUnits) {
     struct Case {
         int32_t milesPerHour, fahrenheit;

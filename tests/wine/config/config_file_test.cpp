@@ -16,6 +16,8 @@
 #include "config/param_table.h"
 #include "config/reader_state.h"
 #include "config/settings.h"
+#include "config/config_results.h"
+#include "platform/log.h"
 #include "platform/result.h"
 #include "wine/support/message_capture.h"
 #include "support/file_bytes.h"
@@ -88,6 +90,60 @@ TEST_F(WineConfigTest, TheScreenHeightComesFromTarnwickIni) {
     EXPECT_NE(created.find("    MorvelScale         = 1.40625          ; Morvel is scaled by \"MorvelScale\".\r\n"),
               std::string::npos);
     EXPECT_NE(created.find("    MorvelLayoutY       = 815.625        ; If"), std::string::npos);
+}
+
+// The log's lines that hold the text, after the log is closed.
+std::vector<std::string> LoggedLinesWith(const char* path, const std::string& text) {
+    StopLog();
+    const std::string bytes = ReadFileBytes(path);
+    std::vector<std::string> found;
+    for (size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        const std::string line = bytes.substr(at, end - at);
+        if (line.find(text) != std::string::npos) found.push_back(line.substr(line.find(' ') + 1));
+    }
+    return found;
+}
+
+// What the game's own profile reading makes of a YRes no screen has: a
+// number of no screen's height, and a text that reads as 0.
+TEST_F(WineConfigTest, AScreenHeightNoScreenHasCountsAsMissing) {
+    for (const char* yRes : {"0", "-1", "tall", "100000"}) {
+        SCOPED_TRACE(yRes);
+        SetUp();
+        DeleteFileA(kCfg);
+        WriteFileBytes("Tarnwick.ini", std::string("[Settings]\r\nYRes=") + yRes + "\r\n");
+        StartLog("yres.log");
+        ASSERT_EQ(LoadOrCreateConfig(), 0);
+        EXPECT_EQ(settings.MorvelScale, 1.0f);
+        EXPECT_EQ(ReadFileBytes(kCfg), WithCrLf(Golden("default_768.cfg")));
+        const std::string number = std::strcmp(yRes, "tall") == 0 ? "0" : yRes;
+        EXPECT_EQ(LoggedLinesWith("yres.log", "YRes"),
+                  std::vector<std::string>{"YRes " + number +
+                                           " in Tarnwick.ini is no screen height (480 to 4320): the panel is laid "
+                                           "out for 768 lines."});
+        TearDown();
+    }
+}
+
+// A file of more lines than the store holds fails to load as a damaged one
+// does, and the log says why, with the count.
+TEST_F(WineConfigTest, AFileTooLargeToHoldIsSaidToBeSo) {
+    std::string lines;
+    for (int i = 0; i < 1000000; ++i) lines += ";\r\n";
+    WriteFileBytes(kCfg, lines);
+    StartLog("large.log");
+    MessageBoxCapture capture;
+    EXPECT_EQ(LoadOrCreateConfig(), kConfigLoadFailed);
+    EXPECT_TRUE(capture.boxes().empty()) << "the box is the start-up's to show";
+    EXPECT_EQ(LoggedLinesWith("large.log", "lines"),
+              std::vector<std::string>{
+                  "The settings file has 1000000 lines, more than the 100000 it can hold: it is not loaded."});
+    EXPECT_EQ(ReadFileBytes(kCfg), lines) << "the file stays as it is";
+
+    // The most it holds still loads.
+    lines.resize(kMostStoredLines * 3);
+    WriteFileBytes(kCfg, lines);
+    EXPECT_EQ(LoadOrCreateConfig(), 0);
 }
 
 TEST_F(WineConfigTest, AHandEditedFileWithCrLfSurvivesLoadAndSave) {

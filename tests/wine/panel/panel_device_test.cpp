@@ -192,6 +192,25 @@ TEST_F(PanelOnDevice, StrokesShowWhereTheLineDrawersCannotDraw) {
     EXPECT_EQ(pixels.at(410, 200), grey & 0xFFFFFFu) << "right of the panel";
 }
 
+// A panel 130 times its size: the font is made as tall as this 640 x 480
+// screen, which D3DX can make, and the frame draws the panel over the
+// screen, clipped, instead of taking the game down with it.
+TEST_F(PanelOnDevice, APanelLargerThanTheScreenIsDrawnClipped) {
+    settings.MorvelScale = 130.0f;
+    ASSERT_EQ(InitProc(device), 0);
+    D3DXFONT_DESCA font = {};
+    ASSERT_EQ(AsFont(panel.PanelFont)->GetDescA(&font), D3D_OK);
+    EXPECT_EQ(font.Height, 480);
+    TestMode.on = 1;
+    const D3DCOLOR grey = D3DCOLOR_XRGB(200, 200, 200);
+    for (int frame = 0; frame < 2; ++frame) {
+        const BackBufferPixels pixels = DrawTestFrame(grey);
+        ASSERT_FALSE(pixels.pixels.empty());
+        EXPECT_EQ(pixels.at(320, 50), grey & 0xFFFFFFu) << "above the panel";
+        EXPECT_NE(pixels.at(320, 300), grey & 0xFFFFFFu) << "the panel reaches across the screen";
+    }
+}
+
 // The batched frame saves the device state it changes and puts it back, so
 // that the host's next draw sees its own.
 TEST_F(PanelOnDevice, TheHostsStatesSurviveABatchedFrame) {
