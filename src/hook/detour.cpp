@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "hook/decoder.h"
+#include "hook/held_threads.h"
 #include "hook/trampoline_pool.h"
 #include "platform/memory.h"
+#include "platform/threads.h"
 
 static_assert(WidestWindow + TrampolineOverhead == TrampolineSlotSize, "the widest trampoline fills a slot");
 
@@ -143,7 +145,12 @@ DetourRefusal PlaceDetour(void* entry, const void* hook, PatchKind kind, uint32_
     // The patch, composed first so that the window changes in one copy.
     uint8_t patch[WidestWindow];
     ComposePatch(kind, Address32(entry), Address32(hook), windowSize, patch);
+    // With the other threads held, one that stopped past the window's first
+    // instruction goes on at the same instruction in the trampoline.
+    HoldOtherThreads();
     WriteWindow(window, patch, windowSize);
+    MoveHeldThreads(window, 1, windowSize, trampoline);
+    ReleaseOtherThreads();
 
     // Should the old protection not come back, the window merely stays
     // writable; the detour stands either way.
@@ -165,7 +172,13 @@ int32_t RestoreEntry(void* trampoline) {
     // The saved bytes back into the window.
     uint32_t previousProtection = 0;
     if (!MakeCodeWritable(record.entry, record.savedLength, &previousProtection)) return 0;
+    // With the other threads held, one that stopped in the trampoline's copy
+    // of the window, or at its jump back, goes on at the same instruction in
+    // the entry, so that the trampoline may go.
+    HoldOtherThreads();
     WriteWindow(static_cast<uint8_t*>(record.entry), static_cast<const uint8_t*>(trampoline), record.savedLength);
+    MoveHeldThreads(trampoline, 0, record.savedLength + 1, record.entry);
+    ReleaseOtherThreads();
     RestoreCodeProtection(record.entry, record.savedLength, previousProtection);
     return 1;
 }
