@@ -45,6 +45,7 @@ struct ChainDetour {
     std::atomic<void*> trampoline{nullptr};
     bool restored = false;
     bool left = false;
+    RestoreResult leftBecause = RestoreResult::Restored;
 };
 
 // Everything the chain remembers, from load to unload. The Direct3D object and
@@ -155,8 +156,10 @@ ChainDetour* const chainDetours[] = {&hookState.create, &hookState.createDevice,
 bool RestoreOne(ChainDetour& detour) {
     void* trampoline = detour.trampoline.load(std::memory_order_acquire);
     if (!trampoline || detour.restored || detour.left) return false;
-    detour.restored = RestoreEntry(trampoline) == 1;
+    const RestoreResult result = RestoreEntry(trampoline);
+    detour.restored = result == RestoreResult::Restored;
     detour.left = !detour.restored;
+    detour.leftBecause = result;
     return detour.restored;
 }
 
@@ -164,6 +167,18 @@ void FreeOne(ChainDetour& detour) {
     if (!detour.restored) return;
     FreeTrampoline(detour.trampoline.exchange(nullptr));
     detour.restored = false;
+}
+
+// Why an entry was left as it stands, for the log.
+const char* WhyLeft(RestoreResult result) {
+    switch (result) {
+    case RestoreResult::EntryChanged:
+        return "as another hook has been placed over the plugin's patch";
+    case RestoreResult::ProtectionRefused:
+        return "as the system would not make its code writable";
+    default:
+        return "as the plugin has no record of its patch";
+    }
 }
 
 // Where a thread that is on its way into or out of a hook can stand: this
@@ -385,10 +400,8 @@ int32_t RemoveHooks(ReleaseProc release) {
     // it stays mapped; the hooks go on passing calls on.
     if (left || !idle) PinModuleOf(CodeAddress(&Direct3DCreate9Hook));
     for (const ChainDetour* detour : chainDetours) {
-        if (!detour->left) continue;
-        LogLine("Unloading: the entry of %s could not be given back (other code has changed it since it was "
-                "detoured); it is left as it stands and its calls pass through.",
-                detour->name);
+        if (detour->left) LogLine("Unloading: %s is left as it stands, %s; its calls pass through.", detour->name,
+                                  WhyLeft(detour->leftBecause));
     }
     if (!idle) {
         LogLine("Unloading: a call through the game's hooks still ran after %u ms; its trampolines are left in place.",

@@ -92,7 +92,8 @@ TEST_F(ChainTest, InstallFailsWithoutTheLoadedModule) {
 }
 
 TEST_F(ChainTest, InstallFailsOverAnEntryThatCannotBeMoved) {
-    const uint8_t jump[] = {0xE9, 0x00, 0x01, 0x00, 0x00};
+    // A short jump ends the function's code here, before a patch fits.
+    const uint8_t jump[] = {0xEB, 0x10, 0x90, 0x90, 0x90};
     std::memcpy(createEntry, jump, sizeof jump);
     Bytes before = Entry();
     modules_double::loadedProcedures.push_back({"d3d9.dll", "Direct3DCreate9", createEntry});
