@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -344,12 +345,12 @@ TEST_F(HookChain, FailedCreateDeviceGivesTheHostThePlatformsOwnResult) {
 
 TEST_F(HookChain, EndSceneThatCannotBeDetouredLeavesTheDeviceToTheHost) {
     MessageBoxCapture capture;
-    StartHost(D3DADAPTER_DEFAULT, Code(&JumpFirstTarget));
+    StartHost(D3DADAPTER_DEFAULT, Code(&ShortJumpFirstTarget));
     EXPECT_EQ(created, D3D_OK);
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(initDevices, (std::vector<void*>{device}));
     EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{"Failed Detour TNWEndScene.", "Error"}}));
-    EXPECT_EQ(JumpFirstTarget(), 7);
+    EXPECT_EQ(ShortJumpFirstTarget(), 7);
     EXPECT_EQ(RemoveHooks(), E_FAIL);
 }
 
@@ -363,8 +364,9 @@ HRESULT WINAPI PassThroughCreateDevice(IDirect3D9* self, UINT adapter, D3DDEVTYP
     return reinterpret_cast<Original>(createDeviceOriginal)(self, adapter, type, focus, flags, parameters, device);
 }
 
-TEST_F(HookChain, CreateDeviceThatCannotBeDetouredLeavesTheObjectToTheHost) {
+TEST_F(HookChain, CreateDeviceHookedByAnotherFirstKeepsBothHooks) {
     MessageBoxCapture capture;
+    StartLog("other_first.log");
     // Someone else's detour already sits on CreateDevice.
     createDeviceOriginal = Detour(deviceEntry, Code(&PassThroughCreateDevice), PatchNearJump, 0);
     ASSERT_NE(createDeviceOriginal, nullptr);
@@ -372,15 +374,89 @@ TEST_F(HookChain, CreateDeviceThatCannotBeDetouredLeavesTheObjectToTheHost) {
 
     passThroughCalls = 0;
     StartHost();
-    EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{"Failed Detour CreateDevice.", "Error"}}));
-    EXPECT_EQ(Snapshot(deviceEntry), foreign);
-    // The game's device comes through the other detour alone.
+    EXPECT_TRUE(capture.boxes().empty());
+    EXPECT_EQ(JumpTarget(deviceEntry), Code(&CreateDeviceHook));
+    // The game's device comes through both hooks, and the panel gets it.
     EXPECT_EQ(created, D3D_OK);
     EXPECT_EQ(passThroughCalls, 1);
-    EXPECT_TRUE(initDevices.empty());
+    EXPECT_EQ(initDevices, (std::vector<void*>{device}));
 
-    EXPECT_EQ(RemoveHooks(), E_FAIL);
+    // Unloaded first, the plugin gives the other its jump back.
+    EXPECT_EQ(RemoveHooks(), 0);
+    EXPECT_EQ(Snapshot(deviceEntry), foreign);
     EXPECT_EQ(RemoveDetour(createDeviceOriginal), 1);
+
+    StopLog();
+    const std::string log = ReadFileBytes("other_first.log");
+    char told[96];
+    std::snprintf(told, sizeof told, "IDirect3D9::CreateDevice at 0x%08X was hooked by another program first: E9 ",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(deviceEntry)));
+    EXPECT_NE(log.find(told), std::string::npos) << log;
+}
+
+// Bytes that no detour can stand over, written at an entry for one test, as
+// a program might; the entry gets its own bytes back afterwards.
+class SpoiledEntry {
+public:
+    SpoiledEntry(void* entry, const Bytes& bytes) : entry_(entry), saved_(Snapshot(entry)) { Write(bytes); }
+    ~SpoiledEntry() { Write(saved_); }
+
+private:
+    void Write(const Bytes& bytes) {
+        DWORD previous = 0;
+        VirtualProtect(entry_, bytes.size(), PAGE_EXECUTE_READWRITE, &previous);
+        std::memcpy(entry_, bytes.data(), bytes.size());
+        VirtualProtect(entry_, bytes.size(), previous, &previous);
+        FlushInstructionCache(GetCurrentProcess(), entry_, bytes.size());
+    }
+    void* entry_;
+    Bytes saved_;
+};
+
+// A detour that cannot be placed is told once a run, though the game makes
+// Direct3D objects and devices again and again; the log has the entry's
+// bytes. The spoiled entries (returns that pop the arguments) are never run.
+TEST_F(HookChain, DetourThatCannotBePlacedIsToldOnceARun) {
+    struct Case {
+        const char* box;
+        const char* name;
+        bool resetSpoiled;  // else CreateDevice
+    };
+    const Case cases[] = {
+        {"Failed Detour CreateDevice.", "IDirect3D9::CreateDevice", false},
+        {"Failed Detour Reset.", "IDirect3DDevice9::Reset", true},
+    };
+    for (const Case& c : cases) {
+        MessageBoxCapture capture;
+        StartLog("refused.log");
+        {
+            void* entry = c.resetSpoiled ? resetEntry : deviceEntry;
+            SpoiledEntry spoiled(entry, c.resetSpoiled ? Bytes{0xC2, 0x08, 0x00} : Bytes{0xC2, 0x20, 0x00});
+            ASSERT_EQ(InstallCreateHook(), 0);
+            for (int round = 0; round < 3; ++round) {
+                IDirect3D9* object = Direct3DCreate9(D3D_SDK_VERSION);
+                ASSERT_NE(object, nullptr);
+                if (c.resetSpoiled) {
+                    IDirect3DDevice9* made = nullptr;
+                    EXPECT_EQ(CreateDevice(object, D3DADAPTER_DEFAULT, &made), D3D_OK);
+                    if (made) made->Release();
+                }
+                object->Release();
+            }
+            EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{c.box, "Error"}})) << c.name;
+            // Without the Reset detour no device is handed to the panel.
+            EXPECT_TRUE(initDevices.empty()) << c.name;
+            RemoveHooks();
+            StopLog();
+            char told[160];
+            std::snprintf(told, sizeof told, "%s could not be detoured (its first instructions cannot be moved); its "
+                          "entry at 0x%08X holds C2 %02X 00 ", c.name,
+                          static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)), c.resetSpoiled ? 0x08 : 0x20);
+            const std::string log = ReadFileBytes("refused.log");
+            EXPECT_NE(log.find(told), std::string::npos) << log;
+            EXPECT_EQ(log.find(told), log.rfind(told)) << log;
+        }
+    }
 }
 
 TEST_F(HookChain, UnloadBeforeTheHostCreatedDirect3D) {

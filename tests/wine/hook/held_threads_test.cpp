@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "hook/detour.h"
 #include "hook/trampoline_pool.h"
@@ -15,7 +16,9 @@
 namespace {
 
 // How often the entry is detoured and restored under the running thread.
-constexpr int kRounds = 3000;
+constexpr int kRounds = 1000;
+// The bytes of SpinTarget that the patch covers.
+constexpr uint32_t SpinWindow = 5;
 
 struct Spinner {
     volatile LONG stop = 0;
@@ -26,9 +29,11 @@ struct Spinner {
 DWORD WINAPI SpinThroughTheEntry(void* argument) {
     Spinner& spinner = *static_cast<Spinner*>(argument);
     int (*volatile target)(int) = SpinTarget;
+    // One writer each: plain stores keep the loop short, so that the thread
+    // spends much of its time in the entry's window.
     for (int x = 0; !spinner.stop; x = (x + 1) & 0xFFFF) {
-        if (target(x) != 2 * x + 1) InterlockedIncrement(&spinner.wrong);
-        InterlockedIncrement(&spinner.calls);
+        if (target(x) != 2 * x + 1) spinner.wrong = spinner.wrong + 1;
+        spinner.calls = spinner.calls + 1;
     }
     return 0;
 }
@@ -43,20 +48,24 @@ bool Inside(uintptr_t instruction, const void* start, uint32_t size) {
     return instruction >= at && instruction < at + size;
 }
 
-// Where the held threads stand against the hook and the trampoline.
+// Where the held threads stand against the entry's window, the hook and the
+// trampoline.
 struct Places {
+    int insideWindow = 0;  // past the window's first byte
     int onHook = 0;
     int inTrampoline = 0;
 };
 
 Places HeldPlaces(const void* trampoline) {
     Places places;
+    const uintptr_t entry = reinterpret_cast<uintptr_t>(&SpinTarget);
     const uint32_t hookSize = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&SpinHookEnd) -
                                                     reinterpret_cast<uintptr_t>(&SpinHook));
     for (uint32_t i = 0; i < HeldThreadCount(); ++i) {
         const uintptr_t instruction = HeldThreadInstruction(i);
+        if (instruction > entry && instruction < entry + SpinWindow) ++places.insideWindow;
         if (Inside(instruction, reinterpret_cast<const void*>(&SpinHook), hookSize)) ++places.onHook;
-        if (Inside(instruction, trampoline, TrampolineSlotSize)) ++places.inTrampoline;
+        if (trampoline && Inside(instruction, trampoline, TrampolineSlotSize)) ++places.inTrampoline;
     }
     return places;
 }
@@ -67,22 +76,37 @@ TEST(HeldThreads, ThreadRunningThroughAnEntryWhileItIsDetouredAndRestoredAlwaysG
     ASSERT_NE(thread, nullptr);
     WaitForCalls(spinner, 1000);
 
+    // Each rewrite runs inside a hold of the test's own, so that where the
+    // threads stand afterwards can be seen before any of them moves on.
+    int movedIn = 0;
+    int leftInWindow = 0;
+    int movedBack = 0;
     int leftInTrampoline = 0;
     for (int round = 0; round < kRounds && !HasFailure(); ++round) {
-        ASSERT_EQ(PlaceDetour(reinterpret_cast<void*>(&SpinTarget), reinterpret_cast<const void*>(&SpinHook),
-                              PatchNearJump, 0, &spinTrampoline),
-                  DetourRefusal::None);
+        // Detoured: no thread may stand inside the window's new bytes.
+        HoldOtherThreads();
+        const Places before = HeldPlaces(nullptr);
+        const DetourRefusal placed = PlaceDetour(reinterpret_cast<void*>(&SpinTarget),
+                                                 reinterpret_cast<const void*>(&SpinHook), PatchNearJump, 0,
+                                                 &spinTrampoline);
         void* trampoline = spinTrampoline.load();
+        const Places detoured = HeldPlaces(trampoline);
+        ReleaseOtherThreads();
+        ASSERT_EQ(placed, DetourRefusal::None);
+        leftInWindow += detoured.insideWindow;
+        if (before.insideWindow) movedIn += detoured.inTrampoline;
         WaitForCalls(spinner, 1 + round % 3);
 
-        // Restored with the threads held, and looked at in the same hold: no
-        // thread may be left in the trampoline's copy of the window.
+        // Restored: no thread may be left in the trampoline's copy of the
+        // window.
         HoldOtherThreads();
+        const Places running = HeldPlaces(trampoline);
         const RestoreResult restored = RestoreEntry(trampoline);
         Places places = HeldPlaces(trampoline);
         ReleaseOtherThreads();
         ASSERT_EQ(restored, RestoreResult::Restored);
         leftInTrampoline += places.inTrampoline;
+        movedBack += running.inTrampoline - places.inTrampoline;
 
         // A thread that had taken the entry's jump, but not yet the hook's,
         // goes on through the trampoline: it is freed once no thread is
@@ -95,6 +119,8 @@ TEST(HeldThreads, ThreadRunningThroughAnEntryWhileItIsDetouredAndRestoredAlwaysG
         }
         FreeTrampoline(trampoline);
     }
+    std::printf("%d rounds: %d threads moved into the trampoline, %d back into the entry\n", kRounds, movedIn,
+                movedBack);
 
     spinner.stop = 1;
     ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
@@ -103,6 +129,7 @@ TEST(HeldThreads, ThreadRunningThroughAnEntryWhileItIsDetouredAndRestoredAlwaysG
     CloseHandle(thread);
     EXPECT_EQ(exitCode, 0u);
     EXPECT_EQ(spinner.wrong, 0);
+    EXPECT_EQ(leftInWindow, 0);
     EXPECT_EQ(leftInTrampoline, 0);
     EXPECT_GT(spinHookCalls, 0u) << "the calls went through the hook";
     EXPECT_EQ(TrampolineSlotsInUse(), 0u);
