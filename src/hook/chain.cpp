@@ -223,7 +223,9 @@ ChainDetour* const chainDetours[] = {&hookState.create, &hookState.createDevice,
 // Runs with the other threads held: it must not log.
 bool RestoreOne(ChainDetour& detour) {
     void* trampoline = detour.trampoline.load(std::memory_order_acquire);
-    if (!trampoline || detour.restored || detour.left) return false;
+    // One left at an earlier unload is tried again: the hook over it may
+    // have gone since, writing this plugin's patch back.
+    if (!trampoline || detour.restored) return false;
     const RestoreResult result = RestoreEntry(trampoline);
     detour.restored = result == RestoreResult::Restored;
     detour.left = !detour.restored;
