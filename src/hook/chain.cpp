@@ -43,7 +43,6 @@ constexpr uint32_t UnloadWaitMilliseconds = 1000;
 // whether it had to be left as it stands (its trampoline is then kept for
 // good: another hook's way on leads through this one).
 struct ChainDetour {
-    explicit ChainDetour(const char* function) : name(function) {}
     const char* name;  // the detoured function, as the log names it
     std::atomic<void*> trampoline{nullptr};
     bool restored = false;
@@ -72,8 +71,8 @@ struct HookState {
     std::atomic<DeviceResetProc> resetProc{nullptr};
     void* endSceneEntry = nullptr;
     ChainDetour create{"Direct3DCreate9"};
-    ChainDetour createDevice{"IDirect3D9::CreateDevice"};
-    ChainDetour reset{"IDirect3DDevice9::Reset"};
+    ChainDetour createDevice{"CreateDevice"};
+    ChainDetour reset{"Reset"};
     ChainDetour endScene{"TNWEndScene"};
     // Held while a detour of the chain is placed or restored, and while the
     // init proc runs: two host threads creating devices at once take turns.
@@ -165,9 +164,21 @@ void TellOtherHook(ChainDetour& detour, void* entry) {
     detour.otherHookTold = true;
     char bytes[LoggedEntryBytes * 3 + 1] = {};
     FormatEntryBytes(window, bytes, sizeof bytes);
+    const char* form =
+        window == code ? "" : " (hot-patch form: a short jump to the jump in the 5 bytes before it, shown first)";
     LogLine("%s at 0x%08X was hooked by another program first%s: %s", detour.name,
-            static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)),
-            window == code ? "" : " (hot-patch form: a short jump to the jump before it)", bytes);
+            static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)), form, bytes);
+}
+
+// A refusal costs the panel: the log has it with the entry's bytes, once.
+Placement TellRefusal(ChainDetour& detour, void* entry, DetourRefusal refusal) {
+    if (detour.refusalTold) return Placement::RefusedAgain;
+    detour.refusalTold = true;
+    char bytes[LoggedEntryBytes * 3 + 1] = {};
+    FormatEntryBytes(entry, bytes, sizeof bytes);
+    LogLine("%s could not be detoured (%s); its entry at 0x%08X holds %s", detour.name, RefusalText(refusal),
+            static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)), bytes);
+    return Placement::Refused;
 }
 
 // Places one detour of the chain unless it stands already. Serialised, so
@@ -184,15 +195,8 @@ Placement InstallOnce(ChainDetour& detour, void* entry, const void* hook) {
     TellOtherHook(detour, entry);
     const DetourRefusal refusal = PlaceDetour(entry, hook, PatchNearJump, 0, &detour.trampoline);
     if (refusal == DetourRefusal::None) return Placement::InPlace;
-
     // Tried again at every later device, told once.
-    if (detour.refusalTold) return Placement::RefusedAgain;
-    detour.refusalTold = true;
-    char bytes[LoggedEntryBytes * 3 + 1] = {};
-    FormatEntryBytes(entry, bytes, sizeof bytes);
-    LogLine("%s could not be detoured (%s); its entry at 0x%08X holds %s", detour.name, RefusalText(refusal),
-            static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)), bytes);
-    return Placement::Refused;
+    return TellRefusal(detour, entry, refusal);
 }
 
 void* MethodOf(void* object, int slot) { return (*static_cast<void***>(object))[slot]; }

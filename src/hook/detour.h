@@ -19,7 +19,7 @@ enum class DetourRefusal : int32_t {
     None = 0,           // placed: the entry leads into the hook
     UnknownKind,        // the patch kind writes no jump
     NoAddress,          // the entry or the hook is null
-    UnmovableCode,      // an instruction in the window cannot run elsewhere (return, loop, unknown), or a jump ends it too soon
+    UnmovableCode,      // an instruction cannot run elsewhere (return, loop, unknown), or a jump ends the window early
     WindowTooSmall,     // a size was given that is below the kind's patch
     WindowTooWide,      // the moved window and the jump back do not fit a trampoline slot
     PoolFull,           // no trampoline slot could be had
@@ -28,8 +28,8 @@ enum class DetourRefusal : int32_t {
 
 // What restoring an entry came to.
 enum class RestoreResult : int32_t {
-    Restored = 0,       // the window holds its original bytes again; the trampoline may be freed once no call runs in it
-    EntryChanged,       // the window no longer holds this plugin's patch (another hook rewrote it): left as it is, trampoline kept
+    Restored = 0,       // the window holds its original bytes again; free the trampoline once no call runs in it
+    EntryChanged,       // another hook rewrote the window since: left as it is, the trampoline kept
     NotATrampoline,     // no detour of the pool has this trampoline: nothing changed
     ProtectionRefused,  // the platform would not make the window writable: the patch stands, trampoline kept
 };

@@ -13,8 +13,6 @@ constexpr uint8_t NearJump = 0xE9;
 constexpr uint8_t NearCall = 0xE8;
 constexpr uint8_t ShortJump = 0xEB;
 constexpr uint8_t ShortConditionalFirst = 0x70;  // 70 to 7F: jcc rel8
-constexpr uint8_t Escape = 0x0F;
-constexpr uint8_t NearConditionalFirst = 0x80;  // 0F 80 to 0F 8F: jcc rel32
 constexpr uint8_t GroupFive = 0xFF;             // FF /4: jmp through a register or memory
 constexpr uint8_t EndMark[EndMarkLength] = {0xCC, 0x90, 0xC3};
 constexpr uint32_t JumpLength = 5;
@@ -52,6 +50,24 @@ uint32_t BranchTarget(uint32_t address, uint32_t length, int32_t offset) {
     return address + length + static_cast<uint32_t>(offset);
 }
 
+// The relative branches that are rewritten, as they stand in the window.
+// Only their plain forms: a prefix in front of one (an operand size, a
+// hint) makes it something else, and loop and jecxz have no inverse.
+struct BranchForm {
+    uint8_t opcode[2];  // the opcode bytes, a condition's bits clear
+    uint8_t mask[2];    // the bits of each opcode byte that must match (0: no second byte)
+    uint8_t length;     // of the instruction; the offset fills its end
+    MoveForm form;
+};
+
+constexpr BranchForm BranchForms[] = {
+    {{0xE9, 0x00}, {0xFF, 0x00}, 5, MoveForm::Jump},             // jmp rel32
+    {{0xEB, 0x00}, {0xFF, 0x00}, 2, MoveForm::Jump},             // jmp rel8
+    {{0xE8, 0x00}, {0xFF, 0x00}, 5, MoveForm::Call},             // call rel32
+    {{0x70, 0x00}, {0xF0, 0x00}, 2, MoveForm::ConditionalJump},  // jcc rel8
+    {{0x0F, 0x80}, {0xFF, 0xF0}, 6, MoveForm::ConditionalJump},  // jcc rel32
+};
+
 // Sorts the instruction at code (standing at address) into its form; false
 // when it cannot run elsewhere in any form.
 bool Classify(const uint8_t* code, uint32_t address, Moved* moved) {
@@ -60,30 +76,20 @@ bool Classify(const uint8_t* code, uint32_t address, Moved* moved) {
         *moved = {MoveForm::Copied, static_cast<uint32_t>(movable), 0, 0};
         return true;
     }
-    // Only the plain forms of the branches are rewritten: a prefix in front
-    // of one (an operand size, a hint) makes it something else.
-    const uint8_t first = code[0];
-    if (first == NearJump || first == NearCall) {
-        const MoveForm form = first == NearJump ? MoveForm::Jump : MoveForm::Call;
-        *moved = {form, 5, BranchTarget(address, 5, static_cast<int32_t>(Load32(code + 1))), 0};
-        return true;
-    }
-    if (first == ShortJump) {
-        *moved = {MoveForm::Jump, 2, BranchTarget(address, 2, static_cast<int8_t>(code[1])), 0};
-        return true;
-    }
-    if ((first & 0xF0) == ShortConditionalFirst) {
-        *moved = {MoveForm::ConditionalJump, 2, BranchTarget(address, 2, static_cast<int8_t>(code[1])),
-                  static_cast<uint8_t>(first & 0x0F)};
-        return true;
-    }
-    if (first == Escape && (code[1] & 0xF0) == NearConditionalFirst) {
-        *moved = {MoveForm::ConditionalJump, 6, BranchTarget(address, 6, static_cast<int32_t>(Load32(code + 2))),
-                  static_cast<uint8_t>(code[1] & 0x0F)};
+    for (const BranchForm& branch : BranchForms) {
+        if ((code[0] & branch.mask[0]) != branch.opcode[0]) continue;
+        if (branch.mask[1] && (code[1] & branch.mask[1]) != branch.opcode[1]) continue;
+        const uint32_t opcodeLength = branch.mask[1] ? 2 : 1;
+        const bool wide = branch.length - opcodeLength == 4;
+        const int32_t offset = wide ? static_cast<int32_t>(Load32(code + opcodeLength))
+                                    : static_cast<int8_t>(code[opcodeLength]);
+        // A condition stands in the low four bits of the last opcode byte.
+        const uint8_t condition = code[opcodeLength - 1] & 0x0F;
+        *moved = {branch.form, branch.length, BranchTarget(address, branch.length, offset), condition};
         return true;
     }
     // jmp through memory or a register: no address of its own in it.
-    if (first == GroupFive && ((code[1] >> 3) & 7) == 4) {
+    if (code[0] == GroupFive && ((code[1] >> 3) & 7) == 4) {
         InstructionInfo info;
         const int32_t length = DecodeInstruction(code, &info);
         if (length <= 0) return false;

@@ -157,8 +157,10 @@ TEST_F(RunningDetour, StandsOverAnotherHookAndBothRun) {
         {"hot-patch short jump", OtherHotPatchTarget, -5, [](int x) { return 2 * x + 1; }, 1},
         {"push/ret", OtherPushReturnTarget, 0, [](int x) { return 3 * x; }, 1},
         {"call rel32", CallFirstHookTarget, 0, [](int x) { return 2 * x + 1; }, 1},
-        {"export-style jmp rel32", reinterpret_cast<IntFunction>(reinterpret_cast<void*>(JumpFirstTarget)), 0, [](int) { return 7; }, 0},
-        {"call rel32, then ret", reinterpret_cast<IntFunction>(reinterpret_cast<void*>(CallFirstTarget)), 0, [](int) { return 7; }, 0},
+        {"export-style jmp rel32", reinterpret_cast<IntFunction>(reinterpret_cast<void*>(JumpFirstTarget)), 0,
+         [](int) { return 7; }, 0},
+        {"call rel32, then ret", reinterpret_cast<IntFunction>(reinterpret_cast<void*>(CallFirstTarget)), 0,
+         [](int) { return 7; }, 0},
     };
     for (const Case& c : cases) {
         hookCalls = 0;
