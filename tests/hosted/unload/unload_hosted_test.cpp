@@ -1,7 +1,9 @@
-// MorvelPlugin.dll unloaded while another program's hook stands over its
-// end-scene detour: the other's jump leads through the plugin's hook, so the
-// entry is left as it is, the library stays in memory and passes the game's
-// frames on, whatever the other does afterwards.
+// MorvelPlugin.dll unloaded while the game's frames go on: under frames that
+// run without a pause it lets go of everything and never faults; while
+// another program's hook stands over its end-scene detour, whose jump leads
+// through the plugin's hook, the entry is left as it is, the library stays
+// in memory and passes the game's frames on, whatever the other does
+// afterwards.
 #include <windows.h>
 
 #include <d3d9.h>
