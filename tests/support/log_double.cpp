@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/log_bound.h"
+#include "support/threads_double.h"
 
 namespace log_double {
 std::string startedPath;
@@ -12,12 +13,14 @@ std::vector<std::string> lines;
 bool open = false;
 // Bounded by kind as the plugin's own log is.
 LogBound bound;
+int linesWhileThreadsHeld = 0;
 
 void Reset() {
     startedPath.clear();
     lines.clear();
     open = false;
     ResetLogBound(bound);
+    linesWhileThreadsHeld = 0;
 }
 }  // namespace log_double
 
@@ -31,6 +34,7 @@ void StartLog(const char* path) {
 }
 
 void LogLine(const char* format, ...) {
+    if (threads_double::holdDepth > 0) ++linesWhileThreadsHeld;
     if (!open) return;
     LogNote note;
     if (AdmitLogLine(bound, format, note)) {

@@ -11,6 +11,9 @@ extern std::string startedPath;
 // The lines since the last StartLog (or Reset), while the log is open,
 // bounded by kind as the plugin's log is.
 extern std::vector<std::string> lines;
+// Lines asked for while the process's other threads were held: a held
+// thread may own the heap's lock that writing a line takes.
+extern int linesWhileThreadsHeld;
 
 void Reset();
 
