@@ -4,9 +4,9 @@
 // instruction.
 //
 // Most instructions of compiled code have no prefix and no escape byte. For
-// them a look-up in a first-byte table settles what the opcode gives, and a
-// look-up by the ModRM byte (and the base of a SIB byte behind it) what those
-// give. Every other instruction takes the general path: one look-up in
+// them a look-up in a first-byte table settles what the opcode gives, and
+// whether anything follows it; if so, a look-up by the ModRM byte (and the
+// base of a SIB byte behind it) settles what those give. Every other instruction takes the general path: one look-up in
 // OpcodeFlags per prefix and opcode byte. The tables are derived from
 // OpcodeFlags and NextByteRules while the decoder compiles. Either path
 // writes each field of the record once, with fixed-size stores: in 32-bit
@@ -228,14 +228,13 @@ template <uint32_t OpcodeBytes>
 
 // An instruction of an opcode of OpcodeBytes bytes (the first byte, or 0F and
 // the byte behind it) and no prefix, settled by the opcode's entry, with at
-// least one byte behind the opcode. Each byte
-// is read only where the bytes before it show that it belongs to the
-// instruction: the byte behind the opcode when the entry says that one
-// follows, the base of a SIB byte when the ModRM byte says that it counts.
-// The operands are read without a branch: a word where the field is a word
-// (else from NoField), a byte or a half from the instruction's last two
-// bytes (an immediate ends the instruction) or at the displacement's own
-// place, each masked to what the field holds.
+// least one byte behind the opcode. Each byte is read only where the bytes
+// before it show that it belongs to the instruction: the byte behind the
+// opcode (the entry says that one follows), a SIB byte (the ModRM byte says
+// that one follows). The operands are read without a branch: a word where
+// the field is a word (else from NoField), a byte or a half immediate from
+// the instruction's last two bytes (an immediate ends the instruction), a
+// byte displacement where it stands, each masked to what the field holds.
 template <uint32_t OpcodeBytes>
 [[gnu::always_inline]] inline int32_t DecodeSettled(const uint8_t* code, InstructionInfo* info, const Opcode& entry) {
     StoreHalf(&info->addressSize, 0x0404);  // both sizes 4
@@ -243,8 +242,9 @@ template <uint32_t OpcodeBytes>
     StoreWord(&info->repeatPrefix, (OpcodeBytes == 1 ? uint32_t{code[0]} : Load16(code)) << 16);
 
     // The byte behind the opcode: a ModRM byte, or the immediate's first. A
-    // SIB byte's base matters to the length only under mod 0 (one test: a
-    // byte without a ModRM form has bits 0 to 2 all set in it).
+    // SIB byte's base matters to the length only under mod 0. One test for
+    // both: without a ModRM byte, the entry's form mask turned round sets
+    // bits 0 to 2, and no ModRM byte with a SIB byte has them all set.
     const uint8_t next = code[OpcodeBytes];
     uint32_t base = 0;
     if (((next & 0xC7) | (entry.formMask ^ ModRMFormMask)) == 0x04) base = code[OpcodeBytes + 1] & 7;
@@ -288,10 +288,9 @@ template <uint32_t OpcodeBytes>
     return DecodeGeneral(code, info);
 }
 
-}  // namespace
-
-int32_t DecodeInstruction(const void* address, InstructionInfo* info) {
-    const uint8_t* code = static_cast<const uint8_t*>(address);
+// DecodeInstruction, inlined into RelocatableLength too, where the compiler
+// drops what fills fields that nobody reads.
+[[gnu::always_inline]] inline int32_t Decode(const uint8_t* code, InstructionInfo* info) {
     const Opcode& entry = FirstBytes[code[0]];
     if (entry.shape == OpcodeShape::Operands) return DecodeSettled<1>(code, info, entry);
     if (entry.shape == OpcodeShape::Bare) return DecodeBare<1>(code, info, entry);
@@ -312,9 +311,15 @@ int32_t DecodeInstruction(const void* address, InstructionInfo* info) {
     return DecodeUnsettled(code, info);
 }
 
+}  // namespace
+
+int32_t DecodeInstruction(const void* code, InstructionInfo* info) {
+    return Decode(static_cast<const uint8_t*>(code), info);
+}
+
 int32_t RelocatableLength(const void* code) {
     InstructionInfo info;
-    int32_t length = DecodeInstruction(code, &info);
+    int32_t length = Decode(static_cast<const uint8_t*>(code), &info);
     if (length == 0) return 0;
     if (info.flags & FlagsNeverMoved) return -1;
     return length;
