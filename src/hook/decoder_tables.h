@@ -42,7 +42,7 @@ constexpr bool RulesLookWithin() {
     constexpr uint32_t Shaping = FlagPrefixMask | FlagEscape | FlagModRM | FlagAddressSizeDisplacement;
     for (const NextByteRule& rule : NextByteRules) {
         uint32_t word = OpcodeFlags[rule.opcode];
-        if ((word & FlagPrefixMask) || word == FlagInvalid) return false;
+        if ((word & (FlagPrefixMask | FlagEscape)) || word == FlagInvalid) return false;
         if ((rule.matched | rule.unmatched) & Shaping) return false;
         for (uint32_t added : {rule.matched, rule.unmatched}) {
             uint32_t flags = word | added;
