@@ -231,10 +231,11 @@ template <uint32_t OpcodeBytes>
 // least one byte behind the opcode. Each byte is read only where the bytes
 // before it show that it belongs to the instruction: the byte behind the
 // opcode (the entry says that one follows), a SIB byte (the ModRM byte says
-// that one follows). The operands are read without a branch: a word where
-// the field is a word (else from NoField), a byte or a half immediate from
-// the instruction's last two bytes (an immediate ends the instruction), a
-// byte displacement where it stands, each masked to what the field holds.
+// that one follows). The SIB byte and the operands are read without a
+// branch: a word where the field is a word (else from NoField), a byte or a
+// half immediate from the instruction's last two bytes (an immediate ends
+// the instruction), a SIB byte or a byte displacement where it stands (else
+// the byte behind the opcode), each masked to what the field holds.
 template <uint32_t OpcodeBytes>
 [[gnu::always_inline]] inline int32_t DecodeSettled(const uint8_t* code, InstructionInfo* info, const Opcode& entry) {
     StoreHalf(&info->addressSize, 0x0404);  // both sizes 4
@@ -257,14 +258,14 @@ template <uint32_t OpcodeBytes>
     const Counts counts = {a.length + b.length, a.flags + b.flags, a.displacementSize + b.displacementSize,
                            a.immediateSize + b.immediateSize};
     std::memcpy(&info->length, &counts, sizeof counts);
-    const uint32_t sib = FieldOr(form.sibTaken, code + OpcodeBytes + 1)[0];
+    const uint32_t sib = code[(OpcodeBytes - 1) + form.sibAt];
     StoreHalf(&info->modrm, (sib << 8 | next) & form.modrmSibMask);
 
     const uint8_t* displacement = code + (OpcodeBytes - 1) + form.displacementAt;
     const uint8_t* immediate = code + (OpcodeBytes - 1) + form.immediateAt;
-    const uint8_t* displacementByte = form.displacementByte ? displacement : code;
+    const uint32_t displacementByte = code[(OpcodeBytes - 1) + form.displacementByteAt];
     StoreWord(info->displacement,
-              Load32(FieldOr(form.displacementWord, displacement)) | (displacementByte[0] & form.displacementByte));
+              Load32(FieldOr(form.displacementWord, displacement)) | (displacementByte & form.displacementByte));
     StoreWord(info->displacement + 4, 0);
     const uint32_t tail = Load16(code + length - 2);
     StoreWord(info->immediate,

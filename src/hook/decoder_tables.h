@@ -179,17 +179,24 @@ static_assert(ImmediatesFit(), "an immediate of another size must be left to the
 // What the bytes behind an opcode give in one ModRM form.
 struct alignas(32) ModRMForm {
     Counts counts;               // ModRM, SIB and displacement
-    int32_t sibTaken;            // -1 when a SIB byte follows the ModRM byte, else 0
     int32_t displacementWord;    // -1 when the displacement is a word, else 0
     uint16_t modrmSibMask;       // keeps those of the two bytes behind the opcode that are ModRM and SIB
-    uint8_t displacementAt;      // where the displacement begins, counted from the opcode's last byte
-    uint8_t immediateAt;         // where the immediate begins, likewise
+    // Where the SIB byte, the displacement, a byte displacement and the
+    // immediate begin, counted from the opcode's last byte. Without a SIB
+    // byte or a byte displacement, the byte behind the opcode stands in: it
+    // lies within the instruction, and its mask clears it.
+    uint8_t sibAt;
+    uint8_t displacementAt;
+    uint8_t displacementByteAt;
+    uint8_t immediateAt;
     uint8_t displacementByte;    // keeps a 1-byte displacement
 };
 
 inline constexpr std::array<ModRMForm, ModRMFormCount> ModRMForms = [] {
     std::array<ModRMForm, ModRMFormCount> table{};
+    table[0].sibAt = 1;
     table[0].displacementAt = 1;
+    table[0].displacementByteAt = 1;
     table[0].immediateAt = 1;
     for (bool sib : {false, true}) {
         for (uint32_t displacementSize : {0u, 1u, 4u}) {
@@ -199,11 +206,12 @@ inline constexpr std::array<ModRMForm, ModRMFormCount> ModRMForms = [] {
                              (displacementSize == 4 ? FlagDisplacement32 : 0);
             form.counts = {1 + (sib ? 1u : 0u) + displacementSize, flags, displacementSize, 0};
             form.modrmSibMask = sib ? 0xFFFF : 0x00FF;
-            form.sibTaken = sib ? -1 : 0;
+            form.sibAt = static_cast<uint8_t>(sib ? 2 : 1);
             form.displacementWord = displacementSize == 4 ? -1 : 0;
             form.displacementByte = displacementSize == 1 ? 0xFF : 0;
             form.displacementAt = static_cast<uint8_t>(sib ? 3 : 2);
             form.immediateAt = static_cast<uint8_t>(form.displacementAt + displacementSize);
+            form.displacementByteAt = displacementSize == 1 ? form.displacementAt : 1;
         }
     }
     return table;
