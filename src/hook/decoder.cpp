@@ -243,12 +243,10 @@ template <uint32_t OpcodeBytes>
     StoreWord(&info->repeatPrefix, (OpcodeBytes == 1 ? uint32_t{code[0]} : Load16(code)) << 16);
 
     // The byte behind the opcode: a ModRM byte, or the immediate's first. A
-    // SIB byte's base matters to the length only under mod 0. One test for
-    // both: without a ModRM byte, the entry's form mask turned round sets
-    // bits 0 to 2, and no ModRM byte with a SIB byte has them all set.
+    // SIB byte's base matters to the length only under mod 0.
     const uint8_t next = code[OpcodeBytes];
     uint32_t base = 0;
-    if (((next & 0xC7) | (entry.formMask ^ ModRMFormMask)) == 0x04) base = code[OpcodeBytes + 1] & 7;
+    if ((next & entry.sibTest) == 0x04) base = code[OpcodeBytes + 1] & 7;
     const ModRMKey& key = ModRMKeys[next << 3 | base];
     const uint32_t length = entry.length + (key.length & entry.formMask);
     const ModRMForm& form = ModRMForms[key.form & entry.formMask];

@@ -83,9 +83,13 @@ struct alignas(32) Opcode {
     int32_t immediateWord;  // -1 when the immediate is a word, else 0
     uint32_t immediateTail; // with a byte or half immediate, keeps it in the instruction's last two bytes
     uint8_t tailShift;      // moves a byte immediate down from the last two bytes
+    uint8_t sibTest;        // 0xC7 when a ModRM byte follows, else 0: (next & sibTest) is 4 when a SIB byte
+                            // follows under mod 0
     uint8_t length;         // as in counts, for the address arithmetic
     OpcodeShape shape;
 };
+
+static_assert(sizeof(Opcode) == 32, "an entry fills one half of a cache line");
 
 // The ModRM forms under 32-bit addressing, by what the bytes behind an opcode
 // are: form 0 is no ModRM byte; forms 1 to 6 are a ModRM byte with or without
@@ -111,6 +115,7 @@ constexpr Opcode OpcodeEntry(uint32_t word, uint32_t opcodeBytes) {
     entry.immediateWord = counts.immediateSize == 4 ? -1 : 0;
     entry.immediateTail = counts.immediateSize == 1 ? 0xFF : counts.immediateSize == 2 ? 0xFFFF : 0;
     entry.tailShift = counts.immediateSize == 1 ? 8 : 0;
+    entry.sibTest = (word & FlagModRM) ? 0xC7 : 0;
     return entry;
 }
 
