@@ -1,18 +1,21 @@
 // One pass over the bytes of an instruction: prefixes, opcode, ModRM and SIB,
-// displacement, immediate.
+// displacement, immediate. No byte behind the instruction is read: each byte
+// is read only once what stands before it shows that it belongs to the
+// instruction.
 //
 // Most instructions of compiled code have no prefix and no escape byte. For
-// them a look-up in a first-byte table settles what the opcode gives, and a
-// look-up by the two bytes behind it (a ModRM byte and the base of a SIB
-// byte) what those give, without a branch. Every other instruction takes the
-// general path: one look-up in OpcodeFlags per prefix and opcode byte. The
-// tables are derived from OpcodeFlags while the decoder compiles. Either path
+// them a look-up in a first-byte table settles what the opcode gives, and
+// whether anything follows it; if so, a look-up by the ModRM byte (and the
+// base of a SIB byte behind it) settles what those give. Every other instruction takes the general path: one look-up in
+// OpcodeFlags per prefix and opcode byte. The tables are derived from
+// OpcodeFlags and NextByteRules while the decoder compiles. Either path
 // writes each field of the record once, with fixed-size stores: in 32-bit
 // code, clearing the record first and then copying the operands by their
 // counts (rep stos, rep movs) costs more than the decoding itself.
 #include "hook/decoder.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "hook/decoder_tables.h"
@@ -27,8 +30,6 @@ static_assert(offsetof(InstructionInfo, immediateSize) - offsetof(InstructionInf
 
 // Bits that make an instruction stay where it is.
 constexpr uint32_t FlagsNeverMoved = FlagEndsFlow | FlagRelativeBranch | FlagUnusual;
-
-constexpr uint8_t RegField(uint8_t modrm) { return (modrm >> 3) & 7; }
 
 uint32_t Load16(const uint8_t* code) {
     uint16_t value;
@@ -155,45 +156,34 @@ constexpr InstructionInfo RefusedAtOnce = {4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {
     d.opcode = byte;
     d.flags |= word;
 
-    // Operands that depend on the byte that follows.
-    switch (byte) {
-    case 0x0F: {
+    // The flags that the byte behind the opcode completes (its ModRM byte, or
+    // the number of an INT), and then the escape's second byte.
+    if (uint32_t rule = RuleIndexes[byte]; rule < NextByteRuleCount) {
+        d.flags |= RuleFlags(NextByteRules[rule], code[d.taken]);
+    } else if (byte == 0x0F) {
         uint8_t second = code[d.taken++];
         d.opcode2 = second;
         uint32_t secondWord = OpcodeFlags[256 + second];
         if (secondWord == FlagInvalid) return Refuse(info, d);
         d.flags |= secondWord;
-        break;
-    }
-    case 0xF7:  // TEST Ev, Iz is the one form of group 3 with an immediate
-        if (RegField(code[d.taken]) == 0) d.flags |= FlagOperandSizeImmediate;
-        break;
-    case 0xF6:  // TEST Eb, Ib likewise
-        if (RegField(code[d.taken]) == 0) d.flags |= FlagImmediate8;
-        break;
-    case 0xCD:  // INT 20 carries a 4-byte service number, its 0x20 included
-        d.flags |= code[d.taken] == 0x20 ? FlagImmediate32 : FlagImmediate8;
-        break;
-    default:
-        break;
     }
 
     // ModRM and SIB: with 32-bit addressing by the ModRM form, with 16-bit
-    // addressing (no SIB) from mod and rm. An indirect jump ends the
-    // function's flow as a direct one does.
+    // addressing (no SIB) from mod and rm.
     if (d.flags & FlagModRM) {
-        const uint8_t* modrm = code + d.taken++;
-        d.modrm = *modrm;
+        d.modrm = code[d.taken++];
         if (d.addressSize == 4) {
-            const ModRMForm& form = ModRMForms[KeyOf(modrm).form];
-            if (form.counts.flags & FlagSib) d.sib = code[d.taken++];
-            d.flags |= form.counts.flags;
+            uint32_t base = 0;
+            if (SibFollows(d.modrm)) {
+                d.sib = code[d.taken++];
+                base = d.sib & 7;
+            }
+            d.flags |= ModRMForms[ModRMKeys[d.modrm << 3 | base].form].counts.flags;
         } else {
             uint8_t mod = d.modrm >> 6;
             if (mod == 1) d.flags |= FlagDisplacement8;
             else if (mod == 2 || (mod == 0 && (d.modrm & 7) == 6)) d.flags |= FlagDisplacement16;
         }
-        if (d.opcode == 0xFF && RegField(d.modrm) == 4) d.flags |= FlagEndsFlow;
     }
 
     // The sizes of the displacement and the immediate, and their bytes.
@@ -209,16 +199,55 @@ constexpr InstructionInfo RefusedAtOnce = {4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {
 // ---------------------------------------------------------------------------
 // The common case
 
-// An instruction of an opcode of OpcodeBytes bytes (the first byte, or 0F and
-// the byte behind it) and no prefix, settled by the opcode's entry without a
-// branch: the entry keeps or clears the ModRM form (form 0 is no ModRM byte),
-// and the operands are read as whole words and masked to their sizes. The
-// words read lie within the first 12 bytes of the instruction (the escape,
-// the opcode, ModRM, SIB, a 4-byte displacement, a 4-byte immediate).
+// Stands in for the bytes of a field that is not there.
+alignas(4) constexpr uint8_t NoField[4] = {};
+
+// field when taken is -1, NoField when it is 0: chosen by a mask rather than
+// a branch, which the compiler would make of a choice between two addresses.
+inline const uint8_t* FieldOr(int32_t taken, const uint8_t* field) {
+    const uintptr_t none = reinterpret_cast<uintptr_t>(NoField);
+    const uintptr_t mask = static_cast<uintptr_t>(static_cast<intptr_t>(taken));
+    return reinterpret_cast<const uint8_t*>(none ^ ((reinterpret_cast<uintptr_t>(field) ^ none) & mask));
+}
+
+// An instruction that is its opcode of OpcodeBytes bytes alone: no other byte
+// is read.
 template <uint32_t OpcodeBytes>
-inline int32_t DecodeSettled(const uint8_t* code, InstructionInfo* info, const Opcode& entry) {
-    const uint8_t* modrm = code + OpcodeBytes;
-    const ModRMKey& key = KeyOf(modrm);
+[[gnu::always_inline]] inline int32_t DecodeBare(const uint8_t* code, InstructionInfo* info, const Opcode& entry) {
+    StoreHalf(&info->addressSize, 0x0404);  // both sizes 4
+    // No prefix, then opcode and opcode2.
+    StoreWord(&info->repeatPrefix, (OpcodeBytes == 1 ? uint32_t{code[0]} : Load16(code)) << 16);
+    std::memcpy(&info->length, &entry.counts, sizeof entry.counts);
+    StoreHalf(&info->modrm, 0);
+    StoreWord(info->displacement, 0);
+    StoreWord(info->displacement + 4, 0);
+    StoreWord(info->immediate, 0);
+    StoreWord(info->immediate + 4, 0);
+    return entry.length;
+}
+
+// An instruction of an opcode of OpcodeBytes bytes (the first byte, or 0F and
+// the byte behind it) and no prefix, settled by the opcode's entry, with at
+// least one byte behind the opcode. Each byte is read only where the bytes
+// before it show that it belongs to the instruction: the byte behind the
+// opcode (the entry says that one follows), a SIB byte (the ModRM byte says
+// that one follows). The SIB byte and the operands are read without a
+// branch: a word where the field is a word (else from NoField), a byte or a
+// half immediate from the instruction's last two bytes (an immediate ends
+// the instruction), a SIB byte or a byte displacement where it stands (else
+// the byte behind the opcode), each masked to what the field holds.
+template <uint32_t OpcodeBytes>
+[[gnu::always_inline]] inline int32_t DecodeSettled(const uint8_t* code, InstructionInfo* info, const Opcode& entry) {
+    StoreHalf(&info->addressSize, 0x0404);  // both sizes 4
+    // No prefix, then opcode and opcode2.
+    StoreWord(&info->repeatPrefix, (OpcodeBytes == 1 ? uint32_t{code[0]} : Load16(code)) << 16);
+
+    // The byte behind the opcode: a ModRM byte, or the immediate's first. A
+    // SIB byte's base matters to the length only under mod 0.
+    const uint8_t next = code[OpcodeBytes];
+    uint32_t base = 0;
+    if ((next & entry.sibTest) == 0x04) base = code[OpcodeBytes + 1] & 7;
+    const ModRMKey& key = ModRMKeys[next << 3 | base];
     const uint32_t length = entry.length + (key.length & entry.formMask);
     const ModRMForm& form = ModRMForms[key.form & entry.formMask];
 
@@ -227,16 +256,18 @@ inline int32_t DecodeSettled(const uint8_t* code, InstructionInfo* info, const O
     const Counts counts = {a.length + b.length, a.flags + b.flags, a.displacementSize + b.displacementSize,
                            a.immediateSize + b.immediateSize};
     std::memcpy(&info->length, &counts, sizeof counts);
-    StoreHalf(&info->addressSize, 0x0404);  // both sizes 4
-    // No prefix, then opcode and opcode2.
-    StoreWord(&info->repeatPrefix, (OpcodeBytes == 1 ? uint32_t{code[0]} : Load16(code)) << 16);
-    StoreHalf(&info->modrm, Load16(modrm) & form.modrmSibMask);
+    const uint32_t sib = code[(OpcodeBytes - 1) + form.sibAt];
+    StoreHalf(&info->modrm, (sib << 8 | next) & form.modrmSibMask);
 
     const uint8_t* displacement = code + (OpcodeBytes - 1) + form.displacementAt;
     const uint8_t* immediate = code + (OpcodeBytes - 1) + form.immediateAt;
-    StoreWord(info->displacement, Load32(displacement) & form.displacementMask);
+    const uint32_t displacementByte = code[(OpcodeBytes - 1) + form.displacementByteAt];
+    StoreWord(info->displacement,
+              Load32(FieldOr(form.displacementWord, displacement)) | (displacementByte & form.displacementByte));
     StoreWord(info->displacement + 4, 0);
-    StoreWord(info->immediate, Load32(immediate) & entry.immediateMask);
+    const uint32_t tail = Load16(code + length - 2);
+    StoreWord(info->immediate,
+              Load32(FieldOr(entry.immediateWord, immediate)) | ((tail >> entry.tailShift) & entry.immediateTail));
     StoreWord(info->immediate + 4, 0);
     return static_cast<int32_t>(length);
 }
@@ -245,32 +276,23 @@ inline int32_t DecodeSettled(const uint8_t* code, InstructionInfo* info, const O
 // and the valid two-byte opcodes are out of the way. Out of line, so that the
 // common case keeps its registers to itself.
 [[gnu::noinline]] int32_t DecodeUnsettled(const uint8_t* code, InstructionInfo* info) {
-    switch (code[0]) {
-    case 0xF6:
-    case 0xF7:
-        return DecodeSettled<1>(code, info, GroupThree[(code[0] & 1) * 2 + (RegField(code[1]) == 0 ? 1 : 0)]);
-    case 0xCD:
-        return DecodeSettled<1>(code, info, Interrupts[code[1] == 0x20 ? 1 : 0]);
-    case 0x00:
-        return DecodeSettled<1>(code, info, FirstBytes[code[0]]);
-    case 0xFF: {
-        // An indirect jump ends the function's flow as a direct one does.
-        int32_t length = DecodeSettled<1>(code, info, FirstBytes[code[0]]);
-        if (RegField(code[1]) == 4) info->flags |= FlagEndsFlow;
-        return length;
+    // The opcodes whose flags the byte behind them completes.
+    if (uint32_t rule = RuleIndexes[code[0]]; rule < NextByteRuleCount) {
+        const NextByteRule& r = NextByteRules[rule];
+        bool matched = (code[1] & r.mask) == r.value;
+        return DecodeSettled<1>(code, info, RuleOutcomes[2 * rule + (matched ? 1 : 0)]);
     }
-    default:
-        break;
-    }
+    // 00 not followed by 00 is ADD Eb, Gb.
+    if (code[0] == 0x00) return DecodeSettled<1>(code, info, FirstBytes[0x00]);
     return DecodeGeneral(code, info);
 }
 
-}  // namespace
-
-int32_t DecodeInstruction(const void* address, InstructionInfo* info) {
-    const uint8_t* code = static_cast<const uint8_t*>(address);
+// DecodeInstruction, inlined into RelocatableLength too, where the compiler
+// drops what fills fields that nobody reads.
+[[gnu::always_inline]] inline int32_t Decode(const uint8_t* code, InstructionInfo* info) {
     const Opcode& entry = FirstBytes[code[0]];
-    if (!(entry.formMask & OpcodeUnsettled)) return DecodeSettled<1>(code, info, entry);
+    if (entry.shape == OpcodeShape::Operands) return DecodeSettled<1>(code, info, entry);
+    if (entry.shape == OpcodeShape::Bare) return DecodeBare<1>(code, info, entry);
 
     // Zero-filled or erased memory rather than code: 00 00 or FF FF. The
     // second byte is the ModRM byte that these opcodes take anyway.
@@ -282,14 +304,21 @@ int32_t DecodeInstruction(const void* address, InstructionInfo* info) {
     // The two-byte opcodes.
     if (code[0] == 0x0F) {
         const Opcode& second = SecondBytes[code[1]];
-        if (!(second.formMask & OpcodeUnsettled)) return DecodeSettled<2>(code, info, second);
+        if (second.shape == OpcodeShape::Operands) return DecodeSettled<2>(code, info, second);
+        if (second.shape == OpcodeShape::Bare) return DecodeBare<2>(code, info, second);
     }
     return DecodeUnsettled(code, info);
 }
 
+}  // namespace
+
+int32_t DecodeInstruction(const void* code, InstructionInfo* info) {
+    return Decode(static_cast<const uint8_t*>(code), info);
+}
+
 int32_t RelocatableLength(const void* code) {
     InstructionInfo info;
-    int32_t length = DecodeInstruction(code, &info);
+    int32_t length = Decode(static_cast<const uint8_t*>(code), &info);
     if (length == 0) return 0;
     if (info.flags & FlagsNeverMoved) return -1;
     return length;

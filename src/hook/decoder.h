@@ -24,14 +24,22 @@ struct InstructionInfo {
 #pragma pack(pop)
 
 // The most bytes one decoded instruction takes (F3 64 F0 81 84 24 with a
-// 4-byte displacement and a 4-byte immediate), and the most that
-// DecodeInstruction reads: it may look at bytes behind a shorter instruction,
-// never at more than this many from the instruction's start.
+// 4-byte displacement and a 4-byte immediate), and so the most that
+// DecodeInstruction reads.
 constexpr uint32_t LongestInstruction = 14;
 
 // CoveredLength gives up once the instructions it has summed pass this many
 // bytes, so it never reads more than CoveredLengthLimit + LongestInstruction.
 constexpr int32_t CoveredLengthLimit = 64;
+
+// What the three functions read: DecodeInstruction reads the bytes of the
+// instruction it decodes, from code to code + length, and none behind them.
+// When it refuses, it reads no further than the byte that decides the
+// refusal: the second byte of 00 00 or FF FF, a prefix that repeats a kind
+// already taken (or a second unusual one), or the byte behind the escape 0F. RelocatableLength reads what
+// DecodeInstruction reads; CoveredLength reads the instructions it sums and
+// the one it stops at, so when it returns a sum it has read exactly that
+// many bytes. An instruction may end where readable memory ends.
 
 // Fills info and returns the instruction's length, or 0 when the bytes cannot
 // be decoded (length and flags are then 0, the other fields hold what was

@@ -1,9 +1,9 @@
 #pragma once
 // The decoder's tables for instructions without a prefix, derived from
-// OpcodeFlags while the decoder compiles: what an opcode gives (the first
-// byte, the two-byte opcodes behind 0x0F, and the opcodes whose operands
-// depend on the byte after them), and what the ModRM byte and a SIB byte
-// behind it give under 32-bit addressing.
+// OpcodeFlags and NextByteRules while the decoder compiles: what an opcode
+// gives (the first byte, the two-byte opcodes behind 0x0F, and the opcodes
+// whose flags the byte behind them completes, once for each outcome), and
+// what the ModRM byte and a SIB byte behind it give under 32-bit addressing.
 #include <array>
 #include <cstdint>
 
@@ -11,11 +11,49 @@
 
 namespace decoder_tables {
 
-// Opcodes whose operands depend on the byte that follows them.
-constexpr bool DependsOnNextByte(uint8_t opcode) { return opcode == 0xF6 || opcode == 0xF7 || opcode == 0xCD; }
+constexpr uint32_t NextByteRuleCount = sizeof NextByteRules / sizeof NextByteRules[0];
 
-// Keeps the first size bytes (0 to 4) of a word read from memory.
-constexpr uint32_t BytesMask(uint32_t size) { return size >= 4 ? 0xFFFFFFFF : (1u << (8 * size)) - 1; }
+// The index of the opcode's rule in NextByteRules, or NextByteRuleCount when
+// the byte behind it changes nothing.
+constexpr uint32_t RuleOf(uint8_t opcode) {
+    for (uint32_t i = 0; i < NextByteRuleCount; ++i) {
+        if (NextByteRules[i].opcode == opcode) return i;
+    }
+    return NextByteRuleCount;
+}
+
+// RuleOf for every first byte, as the decoder looks it up.
+inline constexpr std::array<uint8_t, 256> RuleIndexes = [] {
+    std::array<uint8_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) table[byte] = static_cast<uint8_t>(RuleOf(static_cast<uint8_t>(byte)));
+    return table;
+}();
+
+// What the rule adds to the opcode's word for the byte behind the opcode.
+constexpr uint32_t RuleFlags(const NextByteRule& rule, uint8_t next) {
+    return (next & rule.mask) == rule.value ? rule.matched : rule.unmatched;
+}
+
+// A rule looks at a byte of the instruction itself in either outcome (its
+// ModRM byte or its immediate), so looking never reads past it; and it adds
+// no prefix, no escape and no ModRM byte, which would change where that byte
+// stands.
+constexpr bool RulesLookWithin() {
+    constexpr uint32_t Shaping = FlagPrefixMask | FlagEscape | FlagModRM | FlagAddressSizeDisplacement;
+    for (const NextByteRule& rule : NextByteRules) {
+        uint32_t word = OpcodeFlags[rule.opcode];
+        if ((word & (FlagPrefixMask | FlagEscape)) || word == FlagInvalid) return false;
+        if ((rule.matched | rule.unmatched) & Shaping) return false;
+        for (uint32_t added : {rule.matched, rule.unmatched}) {
+            uint32_t flags = word | added;
+            bool byteBehind = (flags & FlagModRM) || (flags & (FlagImmediate8 | FlagImmediate16 | FlagImmediate32 |
+                                                                FlagOperandSizeImmediate));
+            if (!byteBehind) return false;
+        }
+    }
+    return true;
+}
+static_assert(RulesLookWithin(), "a rule must look at a byte of the instruction and leave its shape alone");
 
 // The four words of the record from length to immediateSize, in the record's
 // order. Without a prefix or an escape, each is the sum of what the opcode
@@ -30,17 +68,28 @@ struct Counts {
     uint32_t immediateSize;
 };
 
+// How the fast path takes an instruction by its opcode's entry.
+enum class OpcodeShape : uint8_t {
+    Operands,   // settled, with bytes behind the opcode (ModRM, operands)
+    Bare,       // settled, the opcode alone
+    Unsettled,  // the entry does not settle the instruction alone
+};
+
 // What the opcode of an instruction gives when no prefix stands before it
 // (operand and address size 4).
 struct alignas(32) Opcode {
-    Counts counts;            // the opcode's bytes and the immediate
-    uint32_t immediateMask;   // keeps the immediate's bytes
-    uint32_t formMask;        // keeps the ModRM form when a ModRM byte follows, else clears it
-    uint8_t length;           // as in counts, for the address arithmetic
+    Counts counts;          // the opcode's bytes and the immediate
+    uint32_t formMask;      // keeps the ModRM form when a ModRM byte follows, else clears it
+    int32_t immediateWord;  // -1 when the immediate is a word, else 0
+    uint32_t immediateTail; // with a byte or half immediate, keeps it in the instruction's last two bytes
+    uint8_t tailShift;      // moves a byte immediate down from the last two bytes
+    uint8_t sibTest;        // 0xC7 when a ModRM byte follows, else 0: (next & sibTest) is 4 when a SIB byte
+                            // follows under mod 0
+    uint8_t length;         // as in counts, for the address arithmetic
+    OpcodeShape shape;
 };
 
-// In formMask: the entry does not settle the instruction alone.
-constexpr uint32_t OpcodeUnsettled = 0x80000000;
+static_assert(sizeof(Opcode) == 32, "an entry fills one half of a cache line");
 
 // The ModRM forms under 32-bit addressing, by what the bytes behind an opcode
 // are: form 0 is no ModRM byte; forms 1 to 6 are a ModRM byte with or without
@@ -60,29 +109,34 @@ constexpr Opcode OpcodeEntry(uint32_t word, uint32_t opcodeBytes) {
     counts.flags = word;
     counts.immediateSize = ((word >> 8) & 7) + ((word & FlagOperandSizeImmediate) ? 4 : 0);
     counts.length = opcodeBytes + counts.immediateSize;
-    entry.immediateMask = BytesMask(counts.immediateSize);
     entry.formMask = (word & FlagModRM) ? ModRMFormMask : 0;
     entry.length = static_cast<uint8_t>(counts.length);
+    entry.shape = !(word & FlagModRM) && counts.immediateSize == 0 ? OpcodeShape::Bare : OpcodeShape::Operands;
+    entry.immediateWord = counts.immediateSize == 4 ? -1 : 0;
+    entry.immediateTail = counts.immediateSize == 1 ? 0xFF : counts.immediateSize == 2 ? 0xFFFF : 0;
+    entry.tailShift = counts.immediateSize == 1 ? 8 : 0;
+    entry.sibTest = (word & FlagModRM) ? 0xC7 : 0;
     return entry;
 }
 
 // First bytes whose entry does not settle the instruction alone: a prefix,
-// the escape 0x0F, operands that depend on the next byte (F6, F7, CD), 00 and
+// the escape 0x0F, the opcodes with a rule for the byte behind them, 00 and
 // FF, which are no code when the same byte follows, and the few that the
 // general path is left to: the moffs forms of MOV (A0 to A3), whose address
 // takes the place of a ModRM displacement, and the far call and jump (9A,
-// EA), whose 6-byte immediate is the one that does not fit in a word.
+// EA) and ENTER (C8), whose immediates of 6 and 3 bytes are neither a word,
+// a half nor a byte.
 constexpr bool Unsettled(uint8_t byte) {
     uint32_t word = OpcodeFlags[byte];
-    return (word & (FlagPrefixMask | FlagEscape | FlagAddressSizeDisplacement)) || DependsOnNextByte(byte) ||
-           byte == 0x9A || byte == 0xEA || byte == 0x00 || byte == 0xFF;
+    return (word & (FlagPrefixMask | FlagEscape | FlagAddressSizeDisplacement)) || RuleOf(byte) < NextByteRuleCount ||
+           byte == 0x9A || byte == 0xEA || byte == 0xC8 || byte == 0x00 || byte == 0xFF;
 }
 
 inline constexpr std::array<Opcode, 256> FirstBytes = [] {
     std::array<Opcode, 256> table{};
     for (int byte = 0; byte < 256; ++byte) {
         table[byte] = OpcodeEntry(OpcodeFlags[byte], 1);
-        if (Unsettled(static_cast<uint8_t>(byte))) table[byte].formMask |= OpcodeUnsettled;
+        if (Unsettled(static_cast<uint8_t>(byte))) table[byte].shape = OpcodeShape::Unsettled;
     }
     return table;
 }();
@@ -94,33 +148,60 @@ inline constexpr std::array<Opcode, 256> SecondBytes = [] {
     for (int byte = 0; byte < 256; ++byte) {
         uint32_t second = OpcodeFlags[256 + byte];
         table[byte] = OpcodeEntry(OpcodeFlags[0x0F] | second, 2);
-        if (second == FlagInvalid) table[byte].formMask |= OpcodeUnsettled;
+        if (second == FlagInvalid) table[byte].shape = OpcodeShape::Unsettled;
     }
     return table;
 }();
 
-// The opcodes whose operands depend on the byte that follows, as that byte
-// makes them: group 3 (F6, F7) by whether the ModRM's reg field is 0 (TEST,
-// the one form with an immediate), and INT (CD) by whether its number is
-// 0x20, which carries a 4-byte service number, the 0x20 included.
-inline constexpr std::array<Opcode, 4> GroupThree = {
-    OpcodeEntry(OpcodeFlags[0xF6], 1), OpcodeEntry(OpcodeFlags[0xF6] | FlagImmediate8, 1),
-    OpcodeEntry(OpcodeFlags[0xF7], 1), OpcodeEntry(OpcodeFlags[0xF7] | FlagOperandSizeImmediate, 1)};
-inline constexpr std::array<Opcode, 2> Interrupts = {OpcodeEntry(OpcodeFlags[0xCD] | FlagImmediate8, 1),
-                                                     OpcodeEntry(OpcodeFlags[0xCD] | FlagImmediate32, 1)};
+// The opcodes with a rule, once as the rule's byte matches (odd index) and
+// once as it does not (even index).
+inline constexpr std::array<Opcode, 2 * NextByteRuleCount> RuleOutcomes = [] {
+    std::array<Opcode, 2 * NextByteRuleCount> table{};
+    for (uint32_t i = 0; i < NextByteRuleCount; ++i) {
+        const NextByteRule& rule = NextByteRules[i];
+        table[2 * i] = OpcodeEntry(OpcodeFlags[rule.opcode] | rule.unmatched, 1);
+        table[2 * i + 1] = OpcodeEntry(OpcodeFlags[rule.opcode] | rule.matched, 1);
+    }
+    return table;
+}();
+
+// The fast path reads an immediate as a byte, a half or a word.
+constexpr bool ImmediatesFit() {
+    for (const auto* table : {&FirstBytes, &SecondBytes}) {
+        for (const Opcode& entry : *table) {
+            uint32_t size = entry.counts.immediateSize;
+            if (entry.shape != OpcodeShape::Unsettled && size != 0 && size != 1 && size != 2 && size != 4) return false;
+        }
+    }
+    for (const Opcode& entry : RuleOutcomes) {
+        uint32_t size = entry.counts.immediateSize;
+        if (size != 0 && size != 1 && size != 2 && size != 4) return false;
+    }
+    return true;
+}
+static_assert(ImmediatesFit(), "an immediate of another size must be left to the general path");
 
 // What the bytes behind an opcode give in one ModRM form.
 struct alignas(32) ModRMForm {
     Counts counts;               // ModRM, SIB and displacement
-    uint32_t displacementMask;   // keeps the displacement's bytes
+    int32_t displacementWord;    // -1 when the displacement is a word, else 0
     uint16_t modrmSibMask;       // keeps those of the two bytes behind the opcode that are ModRM and SIB
-    uint8_t displacementAt;      // where the displacement begins, counted from the opcode's last byte
-    uint8_t immediateAt;         // where the immediate begins, likewise
+    // Where the SIB byte, the displacement, a byte displacement and the
+    // immediate begin, counted from the opcode's last byte. Without a SIB
+    // byte or a byte displacement, the byte behind the opcode stands in: it
+    // lies within the instruction, and its mask clears it.
+    uint8_t sibAt;
+    uint8_t displacementAt;
+    uint8_t displacementByteAt;
+    uint8_t immediateAt;
+    uint8_t displacementByte;    // keeps a 1-byte displacement
 };
 
 inline constexpr std::array<ModRMForm, ModRMFormCount> ModRMForms = [] {
     std::array<ModRMForm, ModRMFormCount> table{};
+    table[0].sibAt = 1;
     table[0].displacementAt = 1;
+    table[0].displacementByteAt = 1;
     table[0].immediateAt = 1;
     for (bool sib : {false, true}) {
         for (uint32_t displacementSize : {0u, 1u, 4u}) {
@@ -129,20 +210,27 @@ inline constexpr std::array<ModRMForm, ModRMFormCount> ModRMForms = [] {
                              (displacementSize == 1 ? FlagDisplacement8 : 0) |
                              (displacementSize == 4 ? FlagDisplacement32 : 0);
             form.counts = {1 + (sib ? 1u : 0u) + displacementSize, flags, displacementSize, 0};
-            form.displacementMask = BytesMask(displacementSize);
             form.modrmSibMask = sib ? 0xFFFF : 0x00FF;
+            form.sibAt = static_cast<uint8_t>(sib ? 2 : 1);
+            form.displacementWord = displacementSize == 4 ? -1 : 0;
+            form.displacementByte = displacementSize == 1 ? 0xFF : 0;
             form.displacementAt = static_cast<uint8_t>(sib ? 3 : 2);
             form.immediateAt = static_cast<uint8_t>(form.displacementAt + displacementSize);
+            form.displacementByteAt = displacementSize == 1 ? form.displacementAt : 1;
         }
     }
     return table;
 }();
 
+// A SIB byte follows the ModRM byte: a memory operand (mod not 3) with rm 4.
+constexpr bool SibFollows(uint8_t modrm) { return (modrm & 0xC7) == 0x04 || (modrm & 0xC7) == 0x44 ||
+                                                  (modrm & 0xC7) == 0x84; }
+
 // The key of a ModRM byte, by the ModRM byte and the low three bits of the
-// byte after it (with mod 0, a SIB byte's base of 5 stands for a 4-byte
-// displacement): its form, and the bytes it takes with it (itself, a SIB
-// byte, a displacement), so that with the opcode's entry the length is known
-// without waiting for the form.
+// SIB byte behind it (with mod 0, a SIB byte's base of 5 stands for a 4-byte
+// displacement; without a SIB byte they are 0): its form, and the bytes it
+// takes with it (itself, a SIB byte, a displacement), so that with the
+// opcode's entry the length is known without waiting for the form.
 struct ModRMKey {
     uint8_t form;
     uint8_t length;
@@ -154,7 +242,7 @@ inline constexpr std::array<ModRMKey, 256 * 8> ModRMKeys = [] {
         for (uint32_t base = 0; base < 8; ++base) {
             uint32_t mod = modrm >> 6;
             uint32_t rm = modrm & 7;
-            bool sib = mod != 3 && rm == 4;
+            bool sib = SibFollows(static_cast<uint8_t>(modrm));
             uint32_t displacementSize = 0;
             if (mod == 1) displacementSize = 1;
             else if (mod == 2 || (mod == 0 && rm == 5) || (mod == 0 && sib && base == 5)) displacementSize = 4;
@@ -165,10 +253,5 @@ inline constexpr std::array<ModRMKey, 256 * 8> ModRMKeys = [] {
     }
     return table;
 }();
-
-// The key of the ModRM byte at modrm. The byte after it is looked at whether
-// it is a SIB byte or not; it lies within the longest instruction's bytes
-// from the instruction's start.
-inline const ModRMKey& KeyOf(const uint8_t* modrm) { return ModRMKeys[modrm[0] << 3 | (modrm[1] & 7)]; }
 
 }  // namespace decoder_tables

@@ -2,7 +2,8 @@
 // The flag word of every one- and two-byte x86 opcode, as the length decoder
 // reads them, and the bits that make up a flag word. The table stands in the
 // header so that the decoder can derive its first-byte table from it while it
-// compiles.
+// compiles. The few opcodes whose flags the byte behind them completes follow
+// the table.
 #include <cstdint>
 
 // Displacement bytes, found from the ModRM byte while decoding.
@@ -431,3 +432,27 @@ inline constexpr uint32_t Words[512] = {
 // Words 0 to 255 for the first byte of an instruction, 256 to 511 for the byte
 // that follows the escape byte 0x0F.
 inline constexpr const uint32_t (&OpcodeFlags)[512] = opcode_flags_table::Words;
+
+// The opcodes whose flags depend on the byte behind them: the ModRM byte, or
+// the number of an INT. When that byte's bits under mask equal value, the
+// opcode's word gains matched, otherwise unmatched. Both paths of the decoder
+// and its fast tables are made from this list and from nothing else.
+struct NextByteRule {
+    uint8_t opcode;
+    uint8_t mask;
+    uint8_t value;
+    uint32_t matched;
+    uint32_t unmatched;
+};
+
+inline constexpr NextByteRule NextByteRules[] = {
+    // TEST Eb, Ib is the one form of group 3 with an immediate (reg field 0).
+    {0xF6, 0x38, 0x00, FlagImmediate8, 0},
+    // TEST Ev, Iz likewise.
+    {0xF7, 0x38, 0x00, FlagOperandSizeImmediate, 0},
+    // INT 20 carries a 4-byte service number, its 0x20 included; any other
+    // INT a 1-byte number.
+    {0xCD, 0xFF, 0x20, FlagImmediate32, FlagImmediate8},
+    // JMP Ev (reg field 4): an indirect jump ends the flow as a direct one does.
+    {0xFF, 0x38, 0x20, FlagEndsFlow, 0},
+};

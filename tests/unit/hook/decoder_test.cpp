@@ -1,6 +1,8 @@
 // The length decoder over single instructions, and the window measure built
 // on it.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -113,6 +115,70 @@ TEST(DecodeInstruction, LengthsAndRefusals) {
         }
         EXPECT_EQ(RelocatableLength(code.data()), c.relocatable) << c.code;
     }
+}
+
+// Two pages, the second without access: bytes placed at the end of the
+// first are followed by memory that faults when read.
+class PageEnd {
+public:
+    PageEnd() {
+        void* area = mmap(nullptr, 2 * size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (area == MAP_FAILED) return;
+        area_ = static_cast<uint8_t*>(area);
+        if (mprotect(area_ + size_, size_, PROT_NONE) != 0) {
+            munmap(area_, 2 * size_);
+            area_ = nullptr;
+        }
+    }
+    ~PageEnd() {
+        if (area_) munmap(area_, 2 * size_);
+    }
+    bool ready() const { return area_ != nullptr; }
+    // Copies count bytes so that the last of them is the page's last byte.
+    const uint8_t* Place(const uint8_t* bytes, size_t count) {
+        uint8_t* start = area_ + size_ - count;
+        std::memcpy(start, bytes, count);
+        return start;
+    }
+
+private:
+    const size_t size_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    uint8_t* area_ = nullptr;
+};
+
+// Short instructions and refusals whose bytes end where readable memory ends:
+// the decoder reads the instruction and no byte behind it (a read behind it
+// is a crash), and fills the record as it does with bytes behind.
+TEST(DecodeInstruction, ReadsNothingPastTheInstruction) {
+    const char* const Instructions[] = {
+        "C3", "55", "CC", "90", "0F C8", "8B FF", "8B EC", "6A FF", "74 05", "F7 D8", "FF E0", "8B 00",
+        "8B 45 08", "83 EC 10", "8B 04 24", "C2 08 00", "F6 C1 05", "CD 21", "0F B6 C0", "66 8B C0",
+        "8B 44 24 04", "8B 04 25 78 56 34 12", "C7 45 F8 01 00 00 00", "81 EC 00 01 00 00", "E8 00 00 00 00",
+        "C8 10 00 00", "A1 78 56 34 12", "64 A1 18 00 00 00", "67 8B 46 08", "66 C7 44 24 08 34 12",
+        "9A 78 56 34 12 08 00", "CD 20 01 00 01",
+        // Refused at their last byte.
+        "00 00", "FF FF", "66 66", "F0 2E", "0F 40", "66 0F FF"};
+    PageEnd page;
+    ASSERT_TRUE(page.ready());
+    for (const char* hex : Instructions) {
+        std::vector<uint8_t> padded = Code(hex);
+        const size_t size = padded.size() - 16;
+        InstructionInfo expected;
+        int32_t expectedLength = DecodeInstruction(padded.data(), &expected);
+        ASSERT_TRUE(expectedLength == 0 || static_cast<size_t>(expectedLength) == size) << hex;
+
+        const uint8_t* code = page.Place(padded.data(), size);
+        InstructionInfo info;
+        EXPECT_EQ(DecodeInstruction(code, &info), expectedLength) << hex;
+        EXPECT_EQ(0, std::memcmp(&info, &expected, sizeof info)) << hex;
+        EXPECT_EQ(RelocatableLength(code), RelocatableLength(padded.data())) << hex;
+    }
+
+    // The window measure reads the instructions it sums and the one it stops at.
+    std::vector<uint8_t> entry = Code("55 8B EC 83 EC 10");
+    EXPECT_EQ(CoveredLength(page.Place(entry.data(), 6), 5), 6);
+    std::vector<uint8_t> leaf = Code("55 8B EC 5D C3");
+    EXPECT_EQ(CoveredLength(page.Place(leaf.data(), 5), 5), 0);
 }
 
 TEST(DecodeInstruction, FillsEveryFieldOfAPrefixedStore) {
