@@ -352,7 +352,10 @@ class EditorPage(unittest.TestCase):
         # Runs last: everything the page did is in the browser's log by then.
         page = self.page_url
         asked = [url for url in self.browser.requests() if url]
-        own = [url for url in asked if not url.startswith(("chrome://", "chrome-extension://", "devtools://"))]
+        # The browser's own pages (its new-tab page, which a fresh profile may
+        # load before the editor) are no request of the page's.
+        browser_own = ("chrome://", "chrome-untrusted://", "chrome-extension://", "devtools://")
+        own = [url for url in asked if not url.startswith(browser_own)]
         foreign = [url for url in own if url != page and not url.startswith(("data:", "blob:"))]
         self.assertEqual(foreign, [])
         resources = self.js("return performance.getEntriesByType('resource').map(e => e.name)")
