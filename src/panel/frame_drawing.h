@@ -3,7 +3,8 @@
 // drawers where they draw, batched where they do not. Where the line drawers
 // draw, each stroke is a Begin, Draw, End of its own on its drawer and each
 // text a DrawTextA without a sprite, as the panel lays them down; these two
-// stay inline, so that this way costs what it did before there was another.
+// stay inline, so that the frame that draws as it goes pays no call and no
+// copy for the batched way it does not take.
 #include "panel/frame.h"
 #include "panel/gauge_records.h"
 #include "panel/panel_state.h"

@@ -128,3 +128,8 @@ void ComputeGaugeValues() {
     // Percent and bar end of every gauge.
     for (int32_t id = 0; id < GaugeCount; ++id) Fill(id, GaugeSlots[id]);
 }
+
+// The test display's switch stands with the values it fills at their maximum.
+TestModeState TestMode = {};
+
+void ResetTestMode() { TestMode = {}; }
