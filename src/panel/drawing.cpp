@@ -108,18 +108,18 @@ int32_t RenderProc(void*) {
 void DrawPanel() {
     DrawFrameStroke(panel.PanelLine, panel.PanelBackground);
     for (int32_t id = 0; id < GaugeCount; ++id) {
+        const GaugeForm& form = GaugeForms[id];
         GaugeSlot& slot = GaugeSlots[id];
         if (!GaugeShown(slot)) continue;
-        if (id == ShiftUpLight) {
-            DrawShiftUpLights(slot);
-        } else {
+        if (DrawsBackAndBar(form)) {
             DrawFrameStroke(panel.BackLine, slot.back);
             DrawFrameStroke(panel.BarLine, slot.bar);
-            // The time text stands across the gauge in place of the name.
-            if (id != Time) DrawFrameText(slot.label);
+            if (DrawsLabel(form)) DrawFrameText(slot.label);
+        } else {
+            DrawShiftUpLights(slot);
         }
         WriteReadoutText(id, slot, telemetry.stageTime);
-        if (id == Steering) {
+        if (HasSideIndicator(form)) {
             WriteSteeringIndicatorText(panel.SteeringIndicator.text, slot.value);
             DrawFrameText(panel.SteeringIndicator);
         }

@@ -13,11 +13,13 @@ struct FrameStroke {
     GraphicsLine* line;  // the drawer it belongs to, whose width is the stroke's
 };
 
-// The background, a back and a bar for each of fifteen gauges, and room for
-// 64 shift-up lights; a frame with more lights is drawn in parts.
-constexpr int32_t kFrameStrokes = 1 + 2 * 15 + 64;
-// Sixteen readouts, fourteen labels and the steering indicator.
-constexpr int32_t kFrameTexts = 16 + 14 + 1;
+// Room for this many shift-up lights; a frame with more is drawn in parts.
+constexpr int32_t kFrameLights = 64;
+// The background, a back and a bar for each gauge that has them, and the
+// lights.
+constexpr int32_t kFrameStrokes = 1 + 2 * GaugesWhere(DrawsBackAndBar) + kFrameLights;
+// Every gauge's readout, the labels and the side indicator.
+constexpr int32_t kFrameTexts = GaugeCount + GaugesWhere(DrawsLabel) + GaugesWhere(HasSideIndicator);
 
 struct PanelFrame {
     FrameStroke strokes[kFrameStrokes];
