@@ -9,12 +9,13 @@
 #include <cmath>
 
 #include "config/settings.h"
+#include "panel/batched_frame.h"
 #include "panel/device_choice.h"
-#include "panel/frame_drawing.h"
 #include "panel/gauge_records.h"
 #include "panel/layout.h"
 #include "panel/panel_state.h"
 #include "panel/rounding.h"
+#include "panel/stroke_drawing.h"
 #include "platform/graphics.h"
 #include "telemetry/gauge_values.h"
 #include "telemetry/sampling.h"

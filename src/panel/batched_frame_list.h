@@ -1,8 +1,7 @@
 #pragma once
-// One frame of the panel as a list of strokes and a list of texts, in the
-// order the panel lays them down. Where the line drawers draw, each is drawn
-// as it comes; the batched way collects them and draws all strokes first and
-// then all texts.
+// The batched way's frame: the panel's strokes and texts collected in the
+// order the panel lays them down, to be drawn at the frame's end, all strokes
+// first and then all texts. Only the batched way (batched_frame.cpp) holds one.
 #include <cstdint>
 
 #include "panel/gauge_records.h"
