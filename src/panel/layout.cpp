@@ -211,7 +211,7 @@ void LayOutSlot(int32_t id, const PanelGrid& grid, GaugeSlot& slot) {
 
     switch (form.bar) {
         case BarShape::Filling:
-        case BarShape::Lights:
+        case BarShape::Lights:  // the lights start where the bar does
             break;
         case BarShape::FullLength:
             slot.bar.to.x = slot.bar.from.x + L * s;
