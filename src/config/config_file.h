@@ -5,8 +5,7 @@
 #include "config/config_results.h"
 #include "config/param_entry.h"
 #include "config/param_table.h"
-
-constexpr const char* kConfigPath = "./Plugins/MorvelPlugin.cfg";
+#include "platform/product_paths.h"
 
 enum class ConfigAccess {
     kRead,   // read the file into the line store, applying to the table's settings

@@ -14,6 +14,14 @@
 #include "platform/log.h"
 #include "platform/result.h"
 
+// Kept here, as reading is what counts lines and boxes; the writer and the
+// menu's settings share it.
+ReaderState readerState = {};
+
+void ResetReaderState() { readerState = {}; }
+
+void BeginReadingPass() { readerState.problemsShown = 0; }
+
 namespace {
 
 // A piece of the line being split: a start and a length, since the pieces

@@ -19,6 +19,9 @@ constexpr void* BindSTRING(char (*setting)[kStringSettingSize]) { return setting
 
 }  // namespace
 
+// The settings stand beside the table whose rows point into them.
+Settings settings;
+
 #define COMMENT_ROW(text) {nullptr, ParamKind::COMMENT, "", "", "", "", "", text, nullptr, 0, 0, 0}
 #define SECTION_ROW(name, comment) {nullptr, ParamKind::SECTION, "", name, "", "", "", comment, nullptr, 0, 0, 0}
 #define PARAM_ROW(section, kind, setting, name, value, comment) \

@@ -9,12 +9,13 @@
 #include <cmath>
 
 #include "config/settings.h"
+#include "panel/batched_frame.h"
 #include "panel/device_choice.h"
-#include "panel/frame_drawing.h"
 #include "panel/gauge_records.h"
 #include "panel/layout.h"
 #include "panel/panel_state.h"
 #include "panel/rounding.h"
+#include "panel/stroke_drawing.h"
 #include "platform/graphics.h"
 #include "telemetry/gauge_values.h"
 #include "telemetry/sampling.h"
@@ -108,18 +109,18 @@ int32_t RenderProc(void*) {
 void DrawPanel() {
     DrawFrameStroke(panel.PanelLine, panel.PanelBackground);
     for (int32_t id = 0; id < GaugeCount; ++id) {
+        const GaugeForm& form = GaugeForms[id];
         GaugeSlot& slot = GaugeSlots[id];
         if (!GaugeShown(slot)) continue;
-        if (id == ShiftUpLight) {
-            DrawShiftUpLights(slot);
-        } else {
+        if (DrawsBackAndBar(form)) {
             DrawFrameStroke(panel.BackLine, slot.back);
             DrawFrameStroke(panel.BarLine, slot.bar);
-            // The time text stands across the gauge in place of the name.
-            if (id != Time) DrawFrameText(slot.label);
+            if (DrawsLabel(form)) DrawFrameText(slot.label);
+        } else {
+            DrawShiftUpLights(slot);
         }
         WriteReadoutText(id, slot, telemetry.stageTime);
-        if (id == Steering) {
+        if (HasSideIndicator(form)) {
             WriteSteeringIndicatorText(panel.SteeringIndicator.text, slot.value);
             DrawFrameText(panel.SteeringIndicator);
         }

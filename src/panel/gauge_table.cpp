@@ -11,60 +11,62 @@ const float kTopGear = 6.0f;
 const float kStageLength = 90000.0f;  // metres; longer than any stage
 
 const Settings& s = settings;
-}  // namespace
 
 // clang-format off
-const GaugeRow GaugeTable[GaugeCount] = {
+const GaugeRow kGaugeRows[] = {
     // label           cell                       bar colour              back colour
     //     minimum                  maximum                   unit      switched by              unit then
-    //     readout format  bar shape               readout
+    //     readout format
     {"ShiftUpLight",   &s.Position.ShiftUpLight,  &s.Color.ShiftUpLight,  &s.ShiftUpLightBack,
          &s.MinRevShiftUpLight,   &s.MaxRevShiftUpLight,   " rpm",   nullptr,                 nullptr,
-         kTextRight,     BarShape::Filling,      ReadoutKind::Whole},
+         kTextRight},
     {"Gear",           &s.Gear,                   &s.GearGauge,           &s.GaugeBackground,
          &kMinusOne,              &kTopGear,               "",       nullptr,                 nullptr,
-         kTextCenter,    BarShape::Filling,      ReadoutKind::GearName},
+         kTextCenter},
     {"Lock / Slip",    &s.LockSlip,               &s.LockSlipGauge,       &s.GaugeBackground,
          &kZero,                  &kOne,                   " %",     nullptr,                 nullptr,
-         kTextRight,     BarShape::Filling,      ReadoutKind::Percent},
+         kTextRight},
     {"Boost",          &s.BoostPressure,          &s.BoostGauge,          &s.GaugeBackground,
          &s.MinBoostPressure,     &s.MaxBoostPressure,     " kPa",   nullptr,                 nullptr,
-         kTextRight,     BarShape::Filling,      ReadoutKind::Thousands},
+         kTextRight},
     {"Water",          &s.WaterTemperature,       &s.WaterGauge,          &s.GaugeBackground,
          &kZero,                  &s.MaxWaterTemperature,  " C",     &s.UseDegreeFahrenheit,  " F",
-         kTextRight,     BarShape::Filling,      ReadoutKind::Whole},
+         kTextRight},
     {"Total Trip",     &s.Position.TotalTrip,     &s.Color.TotalTrip,     &s.GaugeBackground,
          &kZero,                  &kStageLength,           " m",     nullptr,                 nullptr,
-         kTextRight,     BarShape::FullLength,   ReadoutKind::Metres},
+         kTextRight},
     {"From Start",     &s.Position.FromStart,     &s.Color.FromStart,     &s.GaugeBackground,
          &kZero,                  &kStageLength,           " m",     nullptr,                 nullptr,
-         kTextRight,     BarShape::FullLength,   ReadoutKind::Metres},
+         kTextRight},
     {"To Finish",      &s.Position.ToFinish,      &s.Color.ToFinish,      &s.GaugeBackground,
          &kZero,                  &kStageLength,           " m",     nullptr,                 nullptr,
-         kTextRight,     BarShape::FullLength,   ReadoutKind::Metres},
+         kTextRight},
     {"Time",           &s.Position.Time,          &s.Color.Time,          &s.GaugeBackground,
          &kZero,                  &kOne,                   "",       nullptr,                 nullptr,
-         kTextCenter,    BarShape::FullLength,   ReadoutKind::LapTime},
+         kTextCenter},
     {"Speed",          &s.Speed,                  &s.SpeedGauge,          &s.GaugeBackground,
          &kZero,                  &s.MaxSpeed,             " km/h",  &s.UseMilePerHour,       " mph",
-         kTextRight,     BarShape::Filling,      ReadoutKind::Whole},
+         kTextRight},
     {"Revolutions",    &s.Revolutions,            &s.RevolutionGauge,     &s.GaugeBackground,
          &kZero,                  &s.MaxRevolutions,       " rpm",   nullptr,                 nullptr,
-         kTextRight,     BarShape::Filling,      ReadoutKind::Whole},
+         kTextRight},
     {"Steering",       &s.Steering,               &s.SteeringGauge,       &s.GaugeBackground,
          &kMinusOne,              &kOne,                   " %",     nullptr,                 nullptr,
-         kTextRight,     BarShape::FromCentre,   ReadoutKind::Percent},
+         kTextRight},
     {"Throttle",       &s.Throttle,               &s.ThrottleGauge,       &s.GaugeBackground,
          &kZero,                  &kOne,                   " %",     nullptr,                 nullptr,
-         kTextRight,     BarShape::Filling,      ReadoutKind::Percent},
+         kTextRight},
     {"Brake",          &s.Brake,                  &s.BrakeGauge,          &s.GaugeBackground,
          &kZero,                  &kOne,                   " %",     nullptr,                 nullptr,
-         kTextRight,     BarShape::Filling,      ReadoutKind::Percent},
+         kTextRight},
     {"HandBrake",      &s.HandBrake,              &s.HandBrakeGauge,      &s.GaugeBackground,
          &kZero,                  &kOne,                   " %",     nullptr,                 nullptr,
-         kTextRight,     BarShape::Filling,      ReadoutKind::Percent},
+         kTextRight},
     {"Clutch",         &s.Clutch,                 &s.ClutchGauge,         &s.GaugeBackground,
          &kZero,                  &kOne,                   " %",     nullptr,                 nullptr,
-         kTextRight,     BarShape::Filling,      ReadoutKind::Percent},
+         kTextRight},
 };
 // clang-format on
+}  // namespace
+
+const GaugeRow (&GaugeTable)[GaugeCount] = kGaugeRows;

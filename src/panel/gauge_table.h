@@ -1,27 +1,10 @@
 #pragma once
 // What the layout gives each gauge, one row per GaugeId: its name, the
-// settings it takes its cell, colours and range from, its unit, and how its
-// bar and readout are shaped.
+// settings it takes its cell, colours and range from, its unit and its
+// readout's alignment. How its bar and readout are shaped is its GaugeForm.
 #include <cstdint>
 
 #include "panel/gauge_records.h"
-
-// Where the bar starts and how it is laid out.
-enum class BarShape : int32_t {
-    Filling,     // from the left end, filled each frame by the gauge values
-    FullLength,  // always across the whole gauge, over a background of zero length
-    FromCentre,  // from the middle of the gauge, to either side
-};
-
-// How the value text is written each frame.
-enum class ReadoutKind : int32_t {
-    Whole,      // "%4d%s": rounded value and unit
-    Thousands,  // "%4d%s": rounded value / 1000 and unit (Pa shown as kPa)
-    GearName,   // "%1d", "N" or "R"
-    Metres,     // "%#.1f%s": one decimal, the point always shown
-    LapTime,    // "Time  mm:ss.mmm", centred across gauge and digit field
-    Percent,    // "%3d%s ": rounded absolute percent, unit and one blank
-};
 
 struct GaugeRow {
     const char* label;
@@ -34,8 +17,7 @@ struct GaugeRow {
     const int32_t* unitSwitch;  // when this setting is 1, unitWhenOn replaces unit
     const char* unitWhenOn;
     uint32_t readoutFormat;
-    BarShape bar;
-    ReadoutKind readout;
 };
 
-extern const GaugeRow GaugeTable[GaugeCount];
+// Bound to rows of exactly GaugeCount, so that a missing row does not compile.
+extern const GaugeRow (&GaugeTable)[GaugeCount];

@@ -187,6 +187,7 @@ TextItem MakeText(float left, float top, float right, float bottom, uint32_t for
 
 void LayOutSlot(int32_t id, const PanelGrid& grid, GaugeSlot& slot) {
     const GaugeRow& row = GaugeTable[id];
+    const GaugeForm& form = GaugeForms[id];
     const float s = settings.MorvelScale;
     const float W = settings.GaugeWidth;
     const float L = settings.GaugeLength;
@@ -208,8 +209,9 @@ void LayOutSlot(int32_t id, const PanelGrid& grid, GaugeSlot& slot) {
     slot.bar = {{x, y}, {x, y}, *row.barColour};
     slot.back = {{x, y}, {x + L * s, y}, *row.backColour};
 
-    switch (row.bar) {
+    switch (form.bar) {
         case BarShape::Filling:
+        case BarShape::Lights:  // the lights start where the bar does
             break;
         case BarShape::FullLength:
             slot.bar.to.x = slot.bar.from.x + L * s;
@@ -220,7 +222,7 @@ void LayOutSlot(int32_t id, const PanelGrid& grid, GaugeSlot& slot) {
             slot.bar.to.x = slot.bar.from.x;
             break;
     }
-    if (row.readout == ReadoutKind::LapTime) {
+    if (form.readout == ReadoutKind::LapTime) {
         // Centred over gauge and digit field together.
         slot.readout.box.left = ClampToInt32(static_cast<int64_t>(slot.readout.box.left) - FloorToInt32(L * s));
         WriteTimeText(slot.readout.text, 0.0f);
@@ -289,7 +291,7 @@ int32_t LayOutPanel() {
     const PanelGrid grid = MeasurePanel(LargestPosition());
     LayOutBackground(grid, next.background);
     for (int32_t id = 0; id < GaugeCount; ++id) LayOutSlot(id, grid, next.slots[id]);
-    LayOutSteeringIndicator(next.slots[Steering], next.steeringIndicator);
+    LayOutSteeringIndicator(next.slots[kSideIndicatorGauge], next.steeringIndicator);
 
     // The boxes, while the panel still draws the geometry it had.
     if (panel.sharedCellsDue) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "panel/gauge_table.h"
+#include "panel/gauge_records.h"
 #include "panel/readout_format.h"
 #include "panel/rounding.h"
 
@@ -36,7 +36,7 @@ LapTime SplitLapTime(float t) {
 
 void WriteReadoutText(int32_t id, GaugeSlot& slot, float stageTime) {
     char* const text = slot.readout.text;
-    switch (GaugeTable[id].readout) {
+    switch (GaugeForms[id].readout) {
         case ReadoutKind::Whole:
             FormatReadout(text, "%4d%s", RoundHalfUp(slot.value), slot.unit);
             break;

@@ -6,7 +6,7 @@
 // cannot be written is simply not there. Nothing writes to it per frame.
 #include <cstdint>
 
-constexpr const char* kLogPath = "./Plugins/MorvelPlugin.log";
+#include "platform/product_paths.h"
 
 // Starts the log afresh at path (an earlier run's log is emptied).
 void StartLog(const char* path);

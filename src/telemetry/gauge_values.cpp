@@ -66,16 +66,9 @@ void ConvertUnits() {
     if (settings.UseMilePerHour) GaugeSlots[Speed].value *= unit::KphToMph;
 }
 
-bool SignedGauge(int32_t id) { return id == Gear || id == Steering; }
-
-// These show a number or lights, not a bar.
-bool HasBarEnd(int32_t id) {
-    return id != ShiftUpLight && id != TotalTrip && id != FromStart && id != ToFinish && id != Time;
-}
-
-float Fraction(int32_t id, const GaugeSlot& slot) {
+float Fraction(const GaugeForm& form, const GaugeSlot& slot) {
     const float v = slot.value, lo = slot.minimum, hi = slot.maximum;
-    if (SignedGauge(id)) {
+    if (form.sign == GaugeSign::Signed) {
         const float span = std::fabs(hi) > std::fabs(lo) ? std::fabs(hi) : std::fabs(lo);
         return v / span;
     }
@@ -92,17 +85,18 @@ float ClampedBarEnd(float end, float lower, float upper) {
     return end;
 }
 
-void Fill(int32_t id, GaugeSlot& slot) {
-    const float f = Fraction(id, slot);
+void Fill(const GaugeForm& form, GaugeSlot& slot) {
+    const float f = Fraction(form, slot);
     const float sign = slot.value < 0.0f ? -1.0f : 1.0f;
     slot.percent = sign * f * unit::FractionToPercent;
-    if (!HasBarEnd(id)) return;
+    if (!HasBarEnd(form)) return;
 
-    // Steering grows both ways from the centre, half the gauge each way.
-    const float k = id == Steering ? unit::SteeringHalfLength : 1.0f;
+    // A bar from the centre grows both ways, half the gauge each way.
+    const bool centred = form.bar == BarShape::FromCentre;
+    const float k = centred ? unit::SteeringHalfLength : 1.0f;
     const float length = k * settings.MorvelScale * settings.GaugeLength;
     const float x0 = slot.bar.from.x;
-    const float lower = id == Steering ? x0 - length : x0;
+    const float lower = centred ? x0 - length : x0;
     const float upper = x0 + length;
     slot.bar.to.x = ClampedBarEnd(x0 + f * length, lower, upper);
 }
@@ -126,5 +120,10 @@ void ComputeGaugeValues() {
     ConvertUnits();
 
     // Percent and bar end of every gauge.
-    for (int32_t id = 0; id < GaugeCount; ++id) Fill(id, GaugeSlots[id]);
+    for (int32_t id = 0; id < GaugeCount; ++id) Fill(GaugeForms[id], GaugeSlots[id]);
 }
+
+// The test display's switch stands with the values it fills at their maximum.
+TestModeState TestMode = {};
+
+void ResetTestMode() { TestMode = {}; }

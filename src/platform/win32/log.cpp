@@ -1,7 +1,8 @@
 // The log file over Win32: one handle, opened for appending, so that every
-// line lands whole at the end whichever thread writes it. What a run writes
-// is bounded by kind (log_bound.h); the bound is kept under a lock of its
-// own, as the host may log from two threads.
+// line lands whole at the end whichever thread writes it. A line's bytes are
+// composed by the portable log_line.h, and what a run writes is bounded by
+// kind (log_bound.h); the bound is kept under a lock of its own, as the host
+// may log from two threads.
 #include <windows.h>
 
 #include <cstdarg>
@@ -9,6 +10,7 @@
 
 #include "platform/log.h"
 #include "platform/log_bound.h"
+#include "platform/log_line.h"
 
 namespace {
 
@@ -16,30 +18,12 @@ HANDLE logFile = INVALID_HANDLE_VALUE;
 SRWLOCK boundLock = SRWLOCK_INIT;
 LogBound bound;
 
-// Time of day, line text with its breaks spelled " / ", CR LF.
-uint32_t ComposeLine(char* line, uint32_t size, const char* text) {
+void WriteText(const char* text) {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    int stamp = std::snprintf(line, size, "%02u:%02u:%02u.%03u ", now.wHour, now.wMinute, now.wSecond,
-                              now.wMilliseconds);
-    uint32_t length = stamp > 0 ? static_cast<uint32_t>(stamp) : 0;
-    const uint32_t end = size - 2;  // room for CR LF
-    for (const char* c = text; *c && length < end; ++c) {
-        if (*c == '\r') continue;
-        if (*c != '\n') {
-            line[length++] = *c;
-            continue;
-        }
-        for (const char* s = " / "; *s && length < end; ++s) line[length++] = *s;
-    }
-    line[length++] = '\r';
-    line[length++] = '\n';
-    return length;
-}
-
-void WriteText(const char* text) {
-    char line[kLogLineLength * 3 + 16];  // every character a line break at worst
-    uint32_t length = ComposeLine(line, sizeof line, text);
+    const LogTime time = {now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
+    char line[kLogComposedLength];
+    const uint32_t length = ComposeLogLine(line, sizeof line, time, text);
     DWORD done = 0;
     WriteFile(logFile, line, length, &done, nullptr);
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "panel/batched_frame.h"
 #include "panel/device_loss.h"
-#include "panel/frame_drawing.h"
 #include "platform/log.h"
 #include "support/log_double.h"
 #include "unit/panel/panel_fixture.h"

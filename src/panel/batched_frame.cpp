@@ -1,13 +1,14 @@
 // The batched way of drawing a frame. Once a line drawer's Draw says it cannot
 // draw (a D3DX whose lines are not implemented), or Draws keep failing frame
 // after frame, the rest of that frame and every later frame on the device are
-// collected, then drawn: every stroke as a band of
-// two triangles in one draw call and every text through one sprite, inside
-// one saved and restored block of device state. Nothing here allocates.
-#include "panel/frame_drawing.h"
+// collected, then drawn: every stroke as a band of two triangles in one draw
+// call and every text through one sprite, inside one saved and restored block
+// of device state. Nothing here allocates.
+#include "panel/batched_frame.h"
 
 #include <cmath>
 
+#include "panel/batched_frame_list.h"
 #include "panel/panel_state.h"
 #include "platform/batched_graphics.h"
 #include "platform/graphics.h"

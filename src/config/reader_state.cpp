@@ -1,7 +1,0 @@
-#include "config/reader_state.h"
-
-ReaderState readerState = {};
-
-void ResetReaderState() { readerState = {}; }
-
-void BeginReadingPass() { readerState.problemsShown = 0; }

@@ -1,5 +1,0 @@
-#include "telemetry/test_mode.h"
-
-TestModeState TestMode = {};
-
-void ResetTestMode() { TestMode = {}; }
