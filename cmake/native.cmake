@@ -90,6 +90,7 @@ add_test(NAME editor.model_as_the_plugin
           $<TARGET_FILE:editor_plugin_frame> $<TARGET_FILE:editor_model_dump>
           ${CMAKE_SOURCE_DIR}/tests/data/config ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/config_roundtrip
           ${CMAKE_BINARY_DIR}/fuzz-corpus/config_roundtrip)
+set_tests_properties(editor.model_as_the_plugin PROPERTIES RESOURCE_LOCK fuzz-corpus-config_roundtrip)
 
 include(ExternalProject)
 
@@ -206,7 +207,9 @@ if(MORVEL_WITH_FUZZ)
         COMMAND ${MORVEL_FUZZ_DIR}/${name} -max_total_time=${MORVEL_FUZZ_SECONDS} -timeout=10
                 -artifact_prefix=${corpus}/ ${corpus} ${seeds}
         WORKING_DIRECTORY ${corpus})
-      set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300)
+      # The fuzzer adds to its corpus and trims it while it runs; the tests
+      # that read a corpus take their turn with it.
+      set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300 RESOURCE_LOCK fuzz-corpus-${name})
     endforeach()
   else()
     message(WARNING "clang not found: fuzz targets are not built")
@@ -246,6 +249,7 @@ if(MORVEL_WITH_EDITOR)
               $<TARGET_FILE:editor_model_dump> ${MORVEL_NODE} ${MORVEL_EDITOR_DIR}/morvel_model.js
               ${CMAKE_SOURCE_DIR}/tests/data/config ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/config_roundtrip
               ${CMAKE_BINARY_DIR}/fuzz-corpus/config_roundtrip)
+    set_tests_properties(editor.model_agreement PROPERTIES RESOURCE_LOCK fuzz-corpus-config_roundtrip)
     add_test(NAME editor.model_smoke
       COMMAND ${MORVEL_NODE} ${CMAKE_SOURCE_DIR}/tests/editor/model_smoke.js ${MORVEL_EDITOR_DIR}/morvel_model.js)
     # Not a timed test: loads and frames in node, with the file's size.
