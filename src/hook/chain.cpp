@@ -6,9 +6,11 @@
 #include "hook/chain.h"
 
 #include <atomic>
+#include <cstdio>
 
 #include "hook/detour.h"
 #include "hook/end_scene.h"
+#include "hook/relocation.h"
 #include "hook/spin_lock.h"
 #include "platform/log.h"
 #include "platform/modules.h"
@@ -42,8 +44,19 @@ constexpr uint32_t UnloadGraceMilliseconds = 10;
 // One detour of the chain: the trampoline, published before the jump to the
 // hook is written, and whether the entry has been given its bytes back.
 struct ChainDetour {
+    const char* name;  // the detoured function, as the log names it
     std::atomic<void*> trampoline{nullptr};
     bool restored = false;
+    // A refusal is told once a run: the game may create many devices.
+    bool refusalTold = false;
+    bool otherHookTold = false;
+};
+
+// What placing a detour of the chain came to.
+enum class Placement {
+    InPlace,       // the entry leads into the hook
+    Refused,       // not placed: the player is told
+    RefusedAgain,  // not placed, as it was not before: the player knows already
 };
 
 // Everything the chain remembers, from load to unload. The Direct3D object and
@@ -56,10 +69,10 @@ struct HookState {
     std::atomic<DeviceResetProc> lostProc{nullptr};
     std::atomic<DeviceResetProc> resetProc{nullptr};
     void* endSceneEntry = nullptr;
-    ChainDetour create;
-    ChainDetour createDevice;
-    ChainDetour reset;
-    ChainDetour endScene;
+    ChainDetour create{"Direct3DCreate9"};
+    ChainDetour createDevice{"CreateDevice"};
+    ChainDetour reset{"Reset"};
+    ChainDetour endScene{"TNWEndScene"};
     // Held while a detour of the chain is placed or restored, and while the
     // init proc runs: two host threads creating devices at once take turns.
     SpinLock installing;
@@ -93,16 +106,76 @@ Call TrampolineOf(const ChainDetour& detour) {
     return reinterpret_cast<Call>(detour.trampoline.load(std::memory_order_acquire));
 }
 
+// The log shows this many bytes of an entry, enough for any jump that
+// hooking code writes and the instructions around it.
+constexpr uint32_t LoggedEntryBytes = 16;
+
+const char* RefusalText(DetourRefusal refusal) {
+    switch (refusal) {
+    case DetourRefusal::UnmovableCode:
+        return "its first instructions cannot be moved";
+    case DetourRefusal::WindowTooWide:
+        return "its first instructions do not fit a trampoline";
+    case DetourRefusal::PoolFull:
+        return "no trampoline memory";
+    case DetourRefusal::ProtectionRefused:
+        return "its code could not be made writable";
+    default:
+        return "no entry";
+    }
+}
+
+// "8B FF 55 ..." for the first bytes of an entry.
+void FormatEntryBytes(const void* entry, char* text, size_t size) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(entry);
+    size_t used = 0;
+    for (uint32_t i = 0; i < LoggedEntryBytes && used + 4 <= size; ++i) {
+        used += static_cast<size_t>(std::snprintf(text + used, size - used, i ? " %02X" : "%02X", bytes[i]));
+    }
+}
+
+// Another program's hook at an entry is worth knowing when something goes
+// wrong beside it: told once a run, with what the entry held.
+void TellOtherHook(ChainDetour& detour, void* entry) {
+    const uint8_t* code = static_cast<const uint8_t*>(entry);
+    const uint8_t* window = WindowOfEntry(code);
+    if (detour.otherHookTold || (window == code && !BeginsWithHookJump(code))) return;
+    detour.otherHookTold = true;
+    char bytes[LoggedEntryBytes * 3 + 1] = {};
+    FormatEntryBytes(window, bytes, sizeof bytes);
+    const char* form =
+        window == code ? "" : " (hot-patch form: a short jump to the jump in the 5 bytes before it, shown first)";
+    LogLine("%s at 0x%08X was hooked by another program first%s: %s", detour.name,
+            static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)), form, bytes);
+}
+
+// A refusal costs the panel: the log has it with the entry's bytes, once.
+Placement TellRefusal(ChainDetour& detour, void* entry, DetourRefusal refusal) {
+    if (detour.refusalTold) return Placement::RefusedAgain;
+    detour.refusalTold = true;
+    char bytes[LoggedEntryBytes * 3 + 1] = {};
+    FormatEntryBytes(entry, bytes, sizeof bytes);
+    LogLine("%s could not be detoured (%s); its entry at 0x%08X holds %s", detour.name, RefusalText(refusal),
+            static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)), bytes);
+    return Placement::Refused;
+}
+
 // Places one detour of the chain unless it stands already. Serialised, so
 // that of two threads only one places it and the other finds it in place.
-bool InstallOnce(ChainDetour& detour, void* entry, const void* hook) {
+Placement InstallOnce(ChainDetour& detour, void* entry, const void* hook) {
     SpinGuard guard(hookState.installing);
     // A detour whose entry was restored while calls kept its trampoline
     // cannot be placed again.
-    if (detour.trampoline.load(std::memory_order_acquire)) return !detour.restored;
-    if (!entry || hookState.removing) return false;
+    if (detour.trampoline.load(std::memory_order_acquire)) {
+        return detour.restored ? Placement::Refused : Placement::InPlace;
+    }
+    if (!entry || hookState.removing) return Placement::Refused;
     detour.restored = false;
-    return PlaceDetour(entry, hook, PatchNearJump, 0, &detour.trampoline) == DetourRefusal::None;
+    TellOtherHook(detour, entry);
+    const DetourRefusal refusal = PlaceDetour(entry, hook, PatchNearJump, 0, &detour.trampoline);
+    if (refusal == DetourRefusal::None) return Placement::InPlace;
+    // Tried again at every later device, told once.
+    return TellRefusal(detour, entry, refusal);
 }
 
 void* MethodOf(void* object, int slot) { return (*static_cast<void***>(object))[slot]; }
@@ -110,17 +183,17 @@ void* MethodOf(void* object, int slot) { return (*static_cast<void***>(object))[
 // CreateDevice and Reset are patched in their code, not in one object's
 // table, so every Direct3D object and every device in the process leads into
 // the hook.
-bool InstallDeviceDetour(void* direct3D) {
+Placement InstallDeviceDetour(void* direct3D) {
     return InstallOnce(hookState.createDevice, MethodOf(direct3D, CreateDeviceSlot), CodeAddress(&CreateDeviceHook));
 }
 
-bool InstallResetDetour(void* device) {
+Placement InstallResetDetour(void* device) {
     return InstallOnce(hookState.reset, MethodOf(device, ResetSlot), CodeAddress(&ResetHook));
 }
 
 // Once in place, the end-scene detour serves every later device as well.
-bool InstallEndSceneDetour(void* device) {
-    if (!device) return false;
+Placement InstallEndSceneDetour(void* device) {
+    if (!device) return Placement::Refused;
     return InstallOnce(hookState.endScene, hookState.endSceneEntry, CodeAddress(&EndSceneHook));
 }
 
@@ -129,7 +202,7 @@ bool InstallEndSceneDetour(void* device) {
 bool RestoreOne(ChainDetour& detour) {
     void* trampoline = detour.trampoline.load(std::memory_order_acquire);
     if (!trampoline || detour.restored) return false;
-    detour.restored = RestoreEntry(trampoline) == 1;
+    detour.restored = RestoreEntry(trampoline) == RestoreResult::Restored;
     return detour.restored;
 }
 
@@ -192,7 +265,7 @@ int32_t InstallCreateHook() {
     // The host has loaded d3d9.dll by the time it loads its plugins.
     void* entry = FindLoadedProcedure("d3d9.dll", "Direct3DCreate9");
     if (!entry) return E_FAIL;
-    return InstallOnce(hookState.create, entry, CodeAddress(&Direct3DCreate9Hook)) ? 0 : E_FAIL;
+    return InstallOnce(hookState.create, entry, CodeAddress(&Direct3DCreate9Hook)) == Placement::InPlace ? 0 : E_FAIL;
 }
 
 void* MORVEL_STDCALL Direct3DCreate9Hook(uint32_t sdkVersion) {
@@ -203,7 +276,9 @@ void* MORVEL_STDCALL Direct3DCreate9Hook(uint32_t sdkVersion) {
 
     // The next detour. Without it there is no panel, and the host is told;
     // the game goes on with the object all the same.
-    if (!direct3D || !InstallDeviceDetour(direct3D)) ShowMessageBox("Failed Detour CreateDevice.", "Error");
+    if (!direct3D || InstallDeviceDetour(direct3D) == Placement::Refused) {
+        ShowMessageBox("Failed Detour CreateDevice.", "Error");
+    }
     return direct3D;
 }
 
@@ -221,8 +296,10 @@ int32_t MORVEL_STDCALL CreateDeviceHook(void* direct3D, uint32_t adapter, uint32
     // The panel's objects hold resources of the device that would make the
     // game's Reset fail unless they are told of it: without the Reset detour
     // no panel is made on this device.
-    if (device && !InstallResetDetour(device)) {
-        ShowMessageBox("Failed Detour Reset.", "Error");
+    const Placement resetDetour = device ? InstallResetDetour(device) : Placement::InPlace;
+    if (resetDetour != Placement::InPlace) {
+        // The player is told at the first device only.
+        if (resetDetour == Placement::Refused) ShowMessageBox("Failed Detour Reset.", "Error");
     } else if (HookProc init = hookState.initProc) {
         // Every device the host creates is handed to the init proc, one at a
         // time. A panel that cannot be made stays off; the device is the
@@ -237,7 +314,7 @@ int32_t MORVEL_STDCALL CreateDeviceHook(void* direct3D, uint32_t adapter, uint32
     }
 
     // Without the frame detour there is no panel either; the device stays.
-    if (!InstallEndSceneDetour(device)) ShowMessageBox("Failed Detour TNWEndScene.", "Error");
+    if (InstallEndSceneDetour(device) == Placement::Refused) ShowMessageBox("Failed Detour TNWEndScene.", "Error");
     return result;
 }
 
@@ -285,6 +362,8 @@ int32_t RemoveHooks() {
         hookState.removing = true;
         complete = hookState.create.trampoline && hookState.createDevice.trampoline && hookState.endScene.trampoline;
         for (ChainDetour* detour : detours) restored = RestoreOne(*detour) || restored;
+        // A later install tells its refusals and the other hooks it meets anew.
+        for (ChainDetour* detour : detours) detour->refusalTold = detour->otherHookTold = false;
     }
 
     // Calls already inside a hook finish before anything they use goes;

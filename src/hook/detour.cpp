@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "hook/decoder.h"
+#include "hook/relocation.h"
 #include "hook/trampoline_pool.h"
 #include "platform/memory.h"
 
@@ -50,6 +50,40 @@ void WriteWindow(uint8_t* window, const uint8_t* bytes, uint32_t size) {
         std::memcpy(merged, bytes, size);
         std::memcpy(&wanted, merged, AtomicWindow);
     } while (!__atomic_compare_exchange_n(word, &expected, wanted, false, __ATOMIC_SEQ_CST, __ATOMIC_RELAXED));
+}
+
+// Restoring writes the original bytes only over exactly the patch that was
+// written: compared and written in the one locked write where the window
+// allows it, so that a hook placed over ours in between is never undone.
+bool ReplaceWindow(uint8_t* window, const uint8_t* expected, const uint8_t* bytes, uint32_t size) {
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(window) % CacheLine;
+    if (size > AtomicWindow || offset + AtomicWindow > CacheLine) {
+        if (std::memcmp(window, expected, size) != 0) return false;
+        std::memcpy(window, bytes, size);
+        return true;
+    }
+    uint64_t* word = reinterpret_cast<uint64_t*>(window);
+    uint64_t current = __atomic_load_n(word, __ATOMIC_RELAXED);
+    uint64_t wanted;
+    do {
+        uint8_t merged[AtomicWindow];
+        std::memcpy(merged, &current, AtomicWindow);
+        if (std::memcmp(merged, expected, size) != 0) return false;
+        std::memcpy(merged, bytes, size);
+        std::memcpy(&wanted, merged, AtomicWindow);
+    } while (!__atomic_compare_exchange_n(word, &current, wanted, false, __ATOMIC_SEQ_CST, __ATOMIC_RELAXED));
+    return true;
+}
+
+DetourRefusal RefusalOf(PlanRefusal refusal) {
+    switch (refusal) {
+    case PlanRefusal::None:
+        return DetourRefusal::None;
+    case PlanRefusal::TooWide:
+        return DetourRefusal::WindowTooWide;
+    default:
+        return DetourRefusal::UnmovableCode;
+    }
 }
 
 // The bytes each patch kind writes: its opcodes, a 32-bit word (the hook's
@@ -112,42 +146,50 @@ DetourRefusal PlaceDetour(void* entry, const void* hook, PatchKind kind, uint32_
     const uint32_t needed = PatchLength(kind);
     if (needed == 0) return DetourRefusal::UnknownKind;
     if (!entry || !hook) return DetourRefusal::NoAddress;
+    if (size != 0 && size < needed) return DetourRefusal::WindowTooSmall;
+    if (size > WidestWindow) return DetourRefusal::WindowTooWide;
 
-    // The window, over whole instructions that still work elsewhere.
-    uint32_t windowSize = size;
-    if (windowSize == 0) {
-        const int32_t covered = CoveredLength(entry, static_cast<int32_t>(needed));
-        if (covered < static_cast<int32_t>(needed)) return DetourRefusal::UnmovableCode;
-        windowSize = static_cast<uint32_t>(covered);
-    }
-    if (windowSize < needed) return DetourRefusal::WindowTooSmall;
-    if (windowSize > WidestWindow) return DetourRefusal::WindowTooWide;
+    // The window, over whole instructions that can be made to run elsewhere;
+    // a hot-patch hook's jump in the padding is taken in place of the entry.
+    uint8_t* window = static_cast<uint8_t*>(entry);
+    if (size == 0) window = const_cast<uint8_t*>(WindowOfEntry(window));
+    WindowPlan plan;
+    const DetourRefusal planned = RefusalOf(PlanWindow(window, Address32(window), needed, size, &plan));
+    if (planned != DetourRefusal::None) return planned;
+    const uint32_t windowSize = plan.windowSize;
 
-    // The trampoline, recorded with the entry it restores.
-    uint8_t* trampoline = static_cast<uint8_t*>(TakeTrampolineSlot(entry, windowSize));
+    // The record: the bytes restoring writes back, the patch it expects to
+    // find, and where each instruction went.
+    TrampolineRecord record = {};
+    record.entry = entry;
+    record.savedLength = windowSize;
+    record.window = window;
+    std::memcpy(record.original, window, windowSize);
+    ComposePatch(kind, Address32(window), Address32(hook), windowSize, record.patch);
+    record.placeCount = plan.placeCount;
+    std::memcpy(record.places, plan.places, sizeof plan.places);
+
+    uint8_t* trampoline = static_cast<uint8_t*>(TakeTrampolineSlot(record));
     if (!trampoline) return DetourRefusal::PoolFull;
 
     // A refused protection change leaves the target as it was.
     uint32_t previousProtection = 0;
-    if (!MakeCodeWritable(entry, windowSize, &previousProtection)) {
+    if (!MakeCodeWritable(window, windowSize, &previousProtection)) {
         GiveBackTrampolineSlot(trampoline);
         return DetourRefusal::ProtectionRefused;
     }
 
-    // The saved window and the jump back, then the trampoline published:
+    // The moved window and the jump back, then the trampoline published:
     // all of it stands before the first call can take the jump below.
-    uint8_t* window = static_cast<uint8_t*>(entry);
-    ComposeTrampoline(window, windowSize, Address32(entry), Address32(trampoline), trampoline);
+    ComposeMovedWindow(window, Address32(window), plan, Address32(trampoline), trampoline);
     published->store(trampoline, std::memory_order_release);
 
-    // The patch, composed first so that the window changes in one copy.
-    uint8_t patch[WidestWindow];
-    ComposePatch(kind, Address32(entry), Address32(hook), windowSize, patch);
-    WriteWindow(window, patch, windowSize);
+    // The patch changes the window in one write.
+    WriteWindow(window, record.patch, windowSize);
 
     // Should the old protection not come back, the window merely stays
     // writable; the detour stands either way.
-    RestoreCodeProtection(entry, windowSize, previousProtection);
+    RestoreCodeProtection(window, windowSize, previousProtection);
     return DetourRefusal::None;
 }
 
@@ -157,23 +199,30 @@ void* Detour(void* entry, const void* hook, PatchKind kind, uint32_t size) {
     return trampoline.load(std::memory_order_relaxed);
 }
 
-int32_t RestoreEntry(void* trampoline) {
+RestoreResult RestoreEntry(void* trampoline) {
     // Only a trampoline of the pool has a record to restore from.
     TrampolineRecord record = {};
-    if (!FindTrampolineSlot(trampoline, &record)) return 0;
+    if (!FindTrampolineSlot(trampoline, &record)) return RestoreResult::NotATrampoline;
 
-    // The saved bytes back into the window.
+    // A window that another hook has rewritten since is its now: writing our
+    // saved bytes over it would cut that hook off, or give back bytes of a
+    // hook that is gone.
+    uint8_t* window = record.window;
+    const uint32_t size = record.savedLength;
+    if (std::memcmp(window, record.patch, size) != 0) return RestoreResult::EntryChanged;
+
+    // The original bytes back into the window, if it still holds our patch.
     uint32_t previousProtection = 0;
-    if (!MakeCodeWritable(record.entry, record.savedLength, &previousProtection)) return 0;
-    WriteWindow(static_cast<uint8_t*>(record.entry), static_cast<const uint8_t*>(trampoline), record.savedLength);
-    RestoreCodeProtection(record.entry, record.savedLength, previousProtection);
-    return 1;
+    if (!MakeCodeWritable(window, size, &previousProtection)) return RestoreResult::ProtectionRefused;
+    const bool replaced = ReplaceWindow(window, record.patch, record.original, size);
+    RestoreCodeProtection(window, size, previousProtection);
+    return replaced ? RestoreResult::Restored : RestoreResult::EntryChanged;
 }
 
 void FreeTrampoline(void* trampoline) { GiveBackTrampolineSlot(trampoline); }
 
 int32_t RemoveDetour(void* trampoline) {
-    if (!RestoreEntry(trampoline)) return 0;
+    if (RestoreEntry(trampoline) != RestoreResult::Restored) return 0;
     FreeTrampoline(trampoline);
     return 1;
 }

@@ -19,16 +19,27 @@ enum class DetourRefusal : int32_t {
     None = 0,           // placed: the entry leads into the hook
     UnknownKind,        // the patch kind writes no jump
     NoAddress,          // the entry or the hook is null
-    UnmovableCode,      // an instruction in the window cannot run elsewhere (relative jump or call, return, unknown)
+    UnmovableCode,      // an instruction cannot run elsewhere (return, loop, unknown), or a jump ends the window early
     WindowTooSmall,     // a size was given that is below the kind's patch
-    WindowTooWide,      // the window and the jump back do not fit a trampoline slot
+    WindowTooWide,      // the moved window and the jump back do not fit a trampoline slot
     PoolFull,           // no trampoline slot could be had
     ProtectionRefused,  // the platform would not make the entry writable
 };
 
-// A trampoline is the saved window, E9 rel32 back to the entry behind the
-// window, and the end mark CC 90 C3. The entry and the window's length are
-// kept in the pool's record beside the trampoline, from which RemoveDetour
+// What restoring an entry came to.
+enum class RestoreResult : int32_t {
+    Restored = 0,       // the window holds its original bytes again; free the trampoline once no call runs in it
+    EntryChanged,       // another hook rewrote the window since: left as it is, the trampoline kept
+    NotATrampoline,     // no detour of the pool has this trampoline: nothing changed
+    ProtectionRefused,  // the platform would not make the window writable: the patch stands, trampoline kept
+};
+
+// A trampoline is the window's instructions, moved so that they run there
+// (copied as they stand at an ordinary prologue), E9 rel32 back to the entry
+// behind the window, and the end mark CC 90 C3; a window that ends in an
+// unconditional jump needs no jump back. The pool's record beside the
+// trampoline keeps the window's original bytes, the patch written over them
+// and where, and where each instruction went, from which RestoreEntry
 // restores the entry.
 constexpr uint32_t TrampolineOverhead = 8;
 constexpr uint32_t WidestWindow = 128 - TrampolineOverhead;
@@ -47,7 +58,10 @@ bool ComposePatch(PatchKind kind, uint32_t entry, uint32_t hook, uint32_t window
 void ComposeTrampoline(const uint8_t* saved, uint32_t windowSize, uint32_t entry, uint32_t trampoline,
                        uint8_t* out);
 
-// Redirects entry to hook. The trampoline is stored in *trampoline before the
+// Redirects entry to hook, over whatever another hook left there that can be
+// moved: its jumps go to the same targets from the trampoline. When the
+// entry begins with a hot-patch short jump, the 5-byte jump it leads to is
+// replaced instead (see WindowOfEntry). The trampoline is stored in *trampoline before the
 // jump to the hook is written, so that a call on another thread that takes
 // the jump at once finds it; on a refusal *trampoline is left as it was. A
 // size of 0 measures the window over whole movable instructions; any other
@@ -59,13 +73,15 @@ DetourRefusal PlaceDetour(void* entry, const void* hook, PatchKind kind, uint32_
 // PlaceDetour that returns the trampoline, or null when it was refused.
 void* Detour(void* entry, const void* hook, PatchKind kind, uint32_t size);
 
-// Puts the saved window back at the entry that the pool recorded for the
-// trampoline, which stays valid for calls still running through it: 1 when
-// the entry has been restored, 0 (nothing changed) otherwise.
-int32_t RestoreEntry(void* trampoline);
+// Puts the original bytes back into the window that the pool recorded for
+// the trampoline, but only while the window holds exactly the patch this
+// plugin wrote there: a hook placed over it later resumes at bytes of ours,
+// and its own restore writes our patch back. The trampoline stays valid for
+// calls still running through it in every case.
+RestoreResult RestoreEntry(void* trampoline);
 // Gives the trampoline's memory back; it must not be used afterwards.
 void FreeTrampoline(void* trampoline);
 
 // RestoreEntry, then FreeTrampoline once the entry is restored: 1 when it
-// has been, 0 (trampoline kept, nothing changed) otherwise.
+// has been, 0 (trampoline kept, nothing changed) for any other result.
 int32_t RemoveDetour(void* trampoline);

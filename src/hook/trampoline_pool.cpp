@@ -55,8 +55,46 @@ SlotPage* PageOf(const void* trampoline, uint32_t* slot) {
 
 }  // namespace
 
+uint32_t TrampolineOffsetOf(const TrampolineRecord& record, uint32_t windowOffset) {
+    for (uint32_t i = 0; i < record.placeCount && i <= TrampolineSlotSize; ++i) {
+        if (record.places[i].windowOffset == windowOffset) return record.places[i].trampolineOffset;
+    }
+    return NoMatchingOffset;
+}
+
+uint32_t WindowOffsetOf(const TrampolineRecord& record, uint32_t trampolineOffset) {
+    for (uint32_t i = 0; i < record.placeCount && i <= TrampolineSlotSize; ++i) {
+        if (record.places[i].trampolineOffset == trampolineOffset) return record.places[i].windowOffset;
+    }
+    return NoMatchingOffset;
+}
+
+void* TrampolineAddressOf(const TrampolineRecord& record, const void* trampoline, const void* address) {
+    const uint8_t* at = static_cast<const uint8_t*>(address);
+    if (!record.window || at < record.window || at > record.window + record.savedLength) return nullptr;
+    const uint32_t offset = TrampolineOffsetOf(record, static_cast<uint32_t>(at - record.window));
+    if (offset == NoMatchingOffset) return nullptr;
+    return const_cast<uint8_t*>(static_cast<const uint8_t*>(trampoline)) + offset;
+}
+
+void* WindowAddressOf(const TrampolineRecord& record, const void* trampoline, const void* address) {
+    const uint8_t* at = static_cast<const uint8_t*>(address);
+    const uint8_t* start = static_cast<const uint8_t*>(trampoline);
+    if (!record.window || at < start || at >= start + TrampolineSlotSize) return nullptr;
+    const uint32_t offset = WindowOffsetOf(record, static_cast<uint32_t>(at - start));
+    if (offset == NoMatchingOffset) return nullptr;
+    return record.window + offset;
+}
+
 void* TakeTrampolineSlot(void* entry, uint32_t savedLength) {
-    const TrampolineRecord record = {entry, savedLength};
+    TrampolineRecord record = {};
+    record.entry = entry;
+    record.savedLength = savedLength;
+    record.window = static_cast<uint8_t*>(entry);
+    return TakeTrampolineSlot(record);
+}
+
+void* TakeTrampolineSlot(const TrampolineRecord& record) {
     SpinGuard guard(pool.lock);
     for (SlotPage& page : pool.pages) {
         if (page.base) {

@@ -331,11 +331,11 @@ TEST_F(HostedPlugin, StartUpFailuresShowTheirErrorAndGiveNoPlugin) {
 }
 
 TEST_F(HostedPlugin, WithoutTheCreateDetourTheMenuStillWorksInSilence) {
-    // A relative jump at the entry cannot be moved into a trampoline, so the
-    // detour is refused.
+    // A return at the entry (ret 4) ends the function before a jump fits,
+    // so the detour is refused.
     void* entry = Direct3DCreate9Entry();
     EntryBytes jumping = direct3dCreate9Before;
-    const uint8_t jump[] = {0xE9, 0, 0, 0, 0};
+    const uint8_t jump[] = {0xC2, 0x04, 0x00};
     std::memcpy(jumping.bytes, jump, sizeof jump);
     WriteEntry(entry, jumping);
 

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <cstring>
 #include <vector>
 
 #include "hook/chain.h"
 #include "hook/end_scene.h"
 #include "hook/trampoline_pool.h"
+#include "platform/log.h"
 #include "platform/result.h"
+#include "support/log_double.h"
 #include "support/memory_double.h"
 #include "support/modules_double.h"
 #include "support/system_double.h"
@@ -38,6 +42,7 @@ protected:
         memory_double::Reset();
         modules_double::Reset();
         system_double::Reset();
+        log_double::Reset();
         renderArguments.clear();
         renderResult = 0;
         std::memset(createEntry, 0xCC, sizeof createEntry);
@@ -92,12 +97,51 @@ TEST_F(ChainTest, InstallFailsWithoutTheLoadedModule) {
 }
 
 TEST_F(ChainTest, InstallFailsOverAnEntryThatCannotBeMoved) {
-    const uint8_t jump[] = {0xE9, 0x00, 0x01, 0x00, 0x00};
+    // A short jump ends the function's code here, before a patch fits.
+    const uint8_t jump[] = {0xEB, 0x10, 0x90, 0x90, 0x90};
     std::memcpy(createEntry, jump, sizeof jump);
     Bytes before = Entry();
     modules_double::loadedProcedures.push_back({"d3d9.dll", "Direct3DCreate9", createEntry});
     EXPECT_EQ(InstallCreateHook(), E_FAIL);
     EXPECT_EQ(Entry(), before);
+}
+
+// The log has what stood at an entry that someone else had hooked, and at
+// one that could not be detoured: a player's report shows who was there.
+TEST_F(ChainTest, LogNamesEntriesHookedByOthersAndRefusedWithTheirBytes) {
+    struct Case {
+        const char* name;
+        Bytes entry;
+        int32_t installed;
+        std::vector<std::string> lines;  // with @ for the entry's address
+    };
+    const Case cases[] = {
+        {"another's jump", {0xE9, 0x00, 0x01, 0x00, 0x00, 0x8B, 0xEC}, 0,
+         {"Direct3DCreate9 at @ was hooked by another program first: E9 00 01 00 00 8B EC CC CC CC CC CC CC CC CC CC"}},
+        {"a jump that ends too soon", {0xEB, 0x10, 0x90, 0x90, 0x90}, E_FAIL,
+         {"Direct3DCreate9 at @ was hooked by another program first: EB 10 90 90 90 CC CC CC CC CC CC CC CC CC CC CC",
+          "Direct3DCreate9 could not be detoured (its first instructions cannot be moved); its entry at @ holds EB 10 "
+          "90 90 90 CC CC CC CC CC CC CC CC CC CC CC"}},
+        {"a return", {0xC3}, E_FAIL,
+         {"Direct3DCreate9 could not be detoured (its first instructions cannot be moved); its entry at @ holds C3 CC "
+          "CC CC CC CC CC CC CC CC CC CC CC CC CC CC"}},
+        {"an ordinary prologue", HotPatchEntry, 0, {}},
+    };
+    char address[16];
+    std::snprintf(address, sizeof address, "0x%08X", static_cast<unsigned>(reinterpret_cast<uintptr_t>(createEntry)));
+    modules_double::loadedProcedures.push_back({"d3d9.dll", "Direct3DCreate9", createEntry});
+    for (const Case& c : cases) {
+        std::memset(createEntry, 0xCC, sizeof createEntry);
+        std::memcpy(createEntry, c.entry.data(), c.entry.size());
+        StartLog(kLogPath);
+        EXPECT_EQ(InstallCreateHook(), c.installed) << c.name;
+        // Told once: a second try adds nothing.
+        InstallCreateHook();
+        std::vector<std::string> expected;
+        for (std::string line : c.lines) expected.push_back(line.replace(line.find('@'), 1, address));
+        EXPECT_EQ(log_double::lines, expected) << c.name;
+        RemoveHooks();
+    }
 }
 
 TEST_F(ChainTest, CreateHookIsRestoredAtUnloadThoughTheChainIsIncomplete) {

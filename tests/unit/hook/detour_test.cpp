@@ -17,6 +17,11 @@ using Bytes = std::vector<uint8_t>;
 
 uint32_t Address32(const void* address) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address)); }
 
+Bytes Joined(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 Bytes Window(PatchKind kind, uint32_t entry, uint32_t hook, uint32_t size) {
     Bytes window(size, 0xAA);
     EXPECT_TRUE(ComposePatch(kind, entry, hook, size, window.data()));
@@ -141,13 +146,15 @@ TEST_F(DetourTest, RefusesEntriesThatCannotBeMovedAndLeavesThemAlone) {
     };
     const DetourRefusal unmovable = DetourRefusal::UnmovableCode;
     const Case cases[] = {
-        {{0xE8, 0x10, 0x00, 0x00, 0x00, 0xC3}, PatchNearJump, 0, unmovable},              // call
-        {{0xE9, 0x10, 0x00, 0x00, 0x00}, PatchNearJump, 0, unmovable},                    // jmp
-        {{0xEB, 0x10, 0x90, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // jmp short
+        {{0xEB, 0x10, 0x90, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // jmp short ends too soon
+        {{0xE9, 0x10, 0x00, 0x00, 0x00, 0x90, 0x90}, PatchCarrySetJump, 0, unmovable},    // jmp ends before 7 bytes
+        {{0xFF, 0xE0, 0x90, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // jmp eax ends too soon
         {{0xC3, 0x90, 0x90, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // ret
         {{0xC2, 0x08, 0x00, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // ret 8
-        {{0xFF, 0x25, 0x00, 0x10, 0x00, 0x00}, PatchNearJump, 0, unmovable},              // jmp [addr]
-        {{0x55, 0x74, 0x03, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // je inside the window
+        {{0x55, 0xE2, 0x03, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // loop: no inverse
+        {{0x55, 0xE3, 0x03, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // jecxz: no inverse
+        {{0x66, 0xE9, 0x10, 0x00, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // 16-bit jmp
+        {{0x55, 0x74, 0xFF, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // je into its own middle
         {{0x55, 0x0F, 0x40, 0xC1, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // cmovo: not decoded
         {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10}, static_cast<PatchKind>(6), 0, DetourRefusal::UnknownKind},
         {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10}, PatchNearJump, 3, DetourRefusal::WindowTooSmall},
@@ -245,6 +252,117 @@ TEST_F(DetourTest, RemoveRefusesWhatItCannotRestore) {
     memory_double::protectionSucceeds = true;
     EXPECT_EQ(RemoveDetour(trampoline), 1);
     EXPECT_EQ(Current(), original);
+}
+
+// Another hook's patch at the entry: the detour stands over it, and only
+// its bytes are written over; the trampoline leads into the other hook.
+TEST_F(DetourTest, StandsOverAnotherHooksJumpAndWritesOnlyItsBytes) {
+    alignas(16) static uint8_t otherHook[16];
+    struct Case {
+        const char* name;
+        uint32_t padding;  // bytes before the entry
+        Bytes code;        // padding and entry
+        uint32_t window;   // where the patch goes, from the buffer's start
+        uint32_t windowSize;
+    };
+    const uint32_t other = Address32(otherHook);
+    auto rel = [](uint32_t from, uint32_t to) {
+        const uint32_t r = to - from;
+        return Bytes{uint8_t(r), uint8_t(r >> 8), uint8_t(r >> 16), uint8_t(r >> 24)};
+    };
+    const uint32_t buffer = Address32(codeBuffer);
+    Bytes entryJump = Joined({0xE9}, rel(buffer + 5, other));
+    entryJump.insert(entryJump.end(), {0x8B, 0xEC, 0x83, 0xEC});  // what the other's trampoline resumes at
+    Bytes hotPatch = Joined({0xE9}, rel(buffer + 5, other));
+    hotPatch.insert(hotPatch.end(), {0xEB, 0xF9, 0x55, 0x8B, 0xEC});
+    const Case cases[] = {
+        {"E9 at the entry", 0, entryJump, 0, 5},
+        {"hot-patch short jump to the padding's E9", 5, hotPatch, 0, 5},
+    };
+    for (const Case& c : cases) {
+        memory_double::Reset();
+        Bytes original = Load(c.code);
+        uint8_t* entry = codeBuffer + c.padding;
+        uint8_t* trampoline = static_cast<uint8_t*>(Detour(entry, hookBuffer, PatchNearJump, 0));
+        ASSERT_NE(trampoline, nullptr) << c.name;
+
+        // The patch replaces the other's jump, and nothing else.
+        Bytes expected = original;
+        Bytes patch = Window(PatchNearJump, buffer + c.window, Address32(hookBuffer), c.windowSize);
+        std::copy(patch.begin(), patch.end(), expected.begin() + c.window);
+        EXPECT_EQ(Current(), expected) << c.name;
+        ASSERT_EQ(memory_double::protectionChanges.size(), 2u) << c.name;
+        EXPECT_EQ(memory_double::protectionChanges[0].address, codeBuffer + c.window) << c.name;
+        EXPECT_EQ(memory_double::protectionChanges[0].size, c.windowSize) << c.name;
+
+        // The trampoline jumps where the other's jump went; no jump back.
+        Bytes jump = Joined({0xE9}, rel(Address32(trampoline) + 5, other));
+        EXPECT_EQ(Bytes(trampoline, trampoline + 8), Joined(jump, {0xCC, 0x90, 0xC3})) << c.name;
+
+        // The record has the entry asked for, the window written and its bytes.
+        TrampolineRecord record = {};
+        ASSERT_TRUE(FindTrampolineSlot(trampoline, &record));
+        EXPECT_EQ(record.entry, entry) << c.name;
+        EXPECT_EQ(record.window, codeBuffer + c.window) << c.name;
+        EXPECT_EQ(Bytes(record.original, record.original + c.windowSize),
+                  Bytes(original.begin() + c.window, original.begin() + c.window + c.windowSize))
+            << c.name;
+        EXPECT_EQ(Bytes(record.patch, record.patch + c.windowSize), patch) << c.name;
+
+        EXPECT_EQ(RemoveDetour(trampoline), 1) << c.name;
+        EXPECT_EQ(Current(), original) << c.name;
+    }
+}
+
+// An entry is given back only while it holds the plugin's own patch.
+TEST_F(DetourTest, RestoresOnlyThePatchItWrote) {
+    const Bytes prologue = {0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B, 0x45, 0x08};
+    struct Case {
+        const char* name;
+        // What another hook does to the buffer after our detour; the
+        // restore must leave whatever it left.
+        void (*meddle)(const Bytes& prologue);
+        bool otherFirst;  // the other's push/ret stood at the entry before ours
+    };
+    const Case cases[] = {
+        {"another hook's jump over ours",
+         [](const Bytes&) {
+             const uint8_t jump[] = {0xE9, 0x11, 0x22, 0x33, 0x00};
+             std::memcpy(codeBuffer, jump, sizeof jump);
+         },
+         false},
+        {"the other, hooked first with push/ret, unhooked first",
+         [](const Bytes& original) { std::memcpy(codeBuffer, original.data(), 6); }, true},
+    };
+    for (const Case& c : cases) {
+        memory_double::Reset();
+        Bytes original = Load(prologue);
+        if (c.otherFirst) {
+            const uint8_t pushReturn[] = {0x68, 0x00, 0x50, 0x00, 0x00, 0xC3};
+            std::memcpy(codeBuffer, pushReturn, sizeof pushReturn);
+        }
+        uint8_t* trampoline = static_cast<uint8_t*>(Detour(codeBuffer, hookBuffer, PatchNearJump, 0));
+        ASSERT_NE(trampoline, nullptr) << c.name;
+        c.meddle(prologue);
+        const Bytes meddled = Current();
+        memory_double::protectionChanges.clear();
+
+        EXPECT_EQ(RestoreEntry(trampoline), RestoreResult::EntryChanged) << c.name;
+        EXPECT_EQ(RemoveDetour(trampoline), 0) << c.name;
+        EXPECT_EQ(Current(), meddled) << c.name;
+        EXPECT_TRUE(memory_double::protectionChanges.empty()) << c.name;
+        EXPECT_EQ(TrampolineSlotsInUse(), 1u) << c.name << ": the trampoline is kept";
+        FreeTrampoline(trampoline);
+    }
+    EXPECT_EQ(RestoreEntry(strangerBlock), RestoreResult::NotATrampoline);
+    Load(prologue);
+    void* trampoline = Detour(codeBuffer, hookBuffer, PatchNearJump, 0);
+    memory_double::protectionSucceeds = false;
+    EXPECT_EQ(RestoreEntry(trampoline), RestoreResult::ProtectionRefused);
+    memory_double::protectionSucceeds = true;
+    EXPECT_EQ(RestoreEntry(trampoline), RestoreResult::Restored);
+    EXPECT_EQ(Current(), Load(prologue));
+    FreeTrampoline(trampoline);
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ TEST_F(TrampolinePool, SlotsShareAPageAndKeepTheirRecords) {
 TEST_F(TrampolinePool, OnlySlotsHandedOutHaveRecords) {
     uint8_t* slot = static_cast<uint8_t*>(Take(entries, 6));
     ASSERT_NE(slot, nullptr);
-    TrampolineRecord record = {entries + 9, 99};
+    TrampolineRecord record = {};
+    record.entry = entries + 9;
+    record.savedLength = 99;
     EXPECT_FALSE(FindTrampolineSlot(nullptr, &record));
     EXPECT_FALSE(FindTrampolineSlot(slot + 1, &record));
     EXPECT_FALSE(FindTrampolineSlot(slot + TrampolineSlotSize, &record));  // the free slot behind it

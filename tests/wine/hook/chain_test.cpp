@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -344,12 +345,12 @@ TEST_F(HookChain, FailedCreateDeviceGivesTheHostThePlatformsOwnResult) {
 
 TEST_F(HookChain, EndSceneThatCannotBeDetouredLeavesTheDeviceToTheHost) {
     MessageBoxCapture capture;
-    StartHost(D3DADAPTER_DEFAULT, Code(&JumpFirstTarget));
+    StartHost(D3DADAPTER_DEFAULT, Code(&ShortJumpFirstTarget));
     EXPECT_EQ(created, D3D_OK);
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(initDevices, (std::vector<void*>{device}));
     EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{"Failed Detour TNWEndScene.", "Error"}}));
-    EXPECT_EQ(JumpFirstTarget(), 7);
+    EXPECT_EQ(ShortJumpFirstTarget(), 7);
     EXPECT_EQ(RemoveHooks(), E_FAIL);
 }
 
@@ -363,24 +364,176 @@ HRESULT WINAPI PassThroughCreateDevice(IDirect3D9* self, UINT adapter, D3DDEVTYP
     return reinterpret_cast<Original>(createDeviceOriginal)(self, adapter, type, focus, flags, parameters, device);
 }
 
-TEST_F(HookChain, CreateDeviceThatCannotBeDetouredLeavesTheObjectToTheHost) {
+// Bytes written over code for one test, as another program might write
+// them; the code gets its own bytes back afterwards.
+class WrittenCode {
+public:
+    WrittenCode(void* code, const Bytes& bytes) : entry_(code), saved_(Snapshot(code)) { Write(bytes); }
+    ~WrittenCode() { Write(saved_); }
+
+private:
+    void Write(const Bytes& bytes) {
+        DWORD previous = 0;
+        VirtualProtect(entry_, bytes.size(), PAGE_EXECUTE_READWRITE, &previous);
+        std::memcpy(entry_, bytes.data(), bytes.size());
+        VirtualProtect(entry_, bytes.size(), previous, &previous);
+        FlushInstructionCache(GetCurrentProcess(), entry_, bytes.size());
+    }
+    void* entry_;
+    Bytes saved_;
+};
+
+int otherCreateCalls = 0;
+void* otherCreateResume = nullptr;
+IDirect3D9* WINAPI OtherCreate(UINT version) {
+    ++otherCreateCalls;
+    return reinterpret_cast<IDirect3D9*(WINAPI*)(UINT)>(otherCreateResume)(version);
+}
+
+// An overlay that hot-patched Direct3DCreate9 first: its jump in the padding
+// before the entry, a short jump to it over the entry's mov edi, edi, and its
+// way back at entry + 2. The plugin's detour takes the jump's place.
+TEST_F(HookChain, Direct3DCreate9HotPatchedByAnotherFirstKeepsBothHooks) {
     MessageBoxCapture capture;
-    // Someone else's detour already sits on CreateDevice.
-    createDeviceOriginal = Detour(deviceEntry, Code(&PassThroughCreateDevice), PatchNearJump, 0);
-    ASSERT_NE(createDeviceOriginal, nullptr);
-    Bytes foreign = Snapshot(deviceEntry);
+    StartLog("hot_patch.log");
+    uint8_t* entry = static_cast<uint8_t*>(createEntry);
+    ASSERT_EQ(Bytes(entry, entry + 2), (Bytes{0x8B, 0xFF})) << "Wine's entry is made for hot patching";
+    otherCreateResume = entry + 2;
+    const int32_t toOther = static_cast<int32_t>(reinterpret_cast<uintptr_t>(&OtherCreate)) -
+                            static_cast<int32_t>(reinterpret_cast<uintptr_t>(entry));
+    Bytes hotPatch = {0xE9, 0, 0, 0, 0, 0xEB, 0xF9};
+    std::memcpy(hotPatch.data() + 1, &toOther, 4);
+    {
+        WrittenCode other(entry - 5, hotPatch);
+        otherCreateCalls = 0;
+        StartHost();
+        EXPECT_TRUE(capture.boxes().empty());
+        EXPECT_EQ(created, D3D_OK);
+        EXPECT_EQ(initDevices, (std::vector<void*>{device}));
+        EXPECT_EQ(otherCreateCalls, 1);
+        // The short jump and what the other resumes at are untouched.
+        EXPECT_EQ(JumpTarget(entry - 5), Code(&Direct3DCreate9Hook));
+        EXPECT_EQ(Bytes(entry, entry + 2), (Bytes{0xEB, 0xF9}));
+        EXPECT_EQ(Bytes(entry + 2, entry + 16), Bytes(createBefore.begin() + 2, createBefore.end()));
 
-    passThroughCalls = 0;
-    StartHost();
-    EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{"Failed Detour CreateDevice.", "Error"}}));
-    EXPECT_EQ(Snapshot(deviceEntry), foreign);
-    // The game's device comes through the other detour alone.
-    EXPECT_EQ(created, D3D_OK);
-    EXPECT_EQ(passThroughCalls, 1);
-    EXPECT_TRUE(initDevices.empty());
+        EXPECT_EQ(RemoveHooks(), 0);
+        EXPECT_EQ(Bytes(entry - 5, entry + 2), hotPatch);
+        IDirect3D9* again = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(again, nullptr);
+        again->Release();
+        EXPECT_EQ(otherCreateCalls, 2);
+    }
+    StopLog();
+    const std::string log = ReadFileBytes("hot_patch.log");
+    char told[128];
+    std::snprintf(told, sizeof told, "Direct3DCreate9 at 0x%08X was hooked by another program first (hot-patch form",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+    EXPECT_NE(log.find(told), std::string::npos) << log;
+}
 
-    EXPECT_EQ(RemoveHooks(), E_FAIL);
-    EXPECT_EQ(RemoveDetour(createDeviceOriginal), 1);
+int otherResetCalls = 0;
+void* resetOriginal = nullptr;
+HRESULT WINAPI PassThroughReset(IDirect3DDevice9* self, D3DPRESENT_PARAMETERS* parameters) {
+    ++otherResetCalls;
+    using Original = HRESULT(WINAPI*)(IDirect3DDevice9*, D3DPRESENT_PARAMETERS*);
+    return reinterpret_cast<Original>(resetOriginal)(self, parameters);
+}
+
+// An overlay's detour already sits on CreateDevice or on Reset: the
+// plugin's stands over it, the panel gets the game's device, both hooks run,
+// and the plugin, unloaded first, gives the other its jump back.
+TEST_F(HookChain, CreateDeviceOrResetHookedByAnotherFirstKeepsBothHooks) {
+    struct Case {
+        const char* name;
+        bool reset;  // else CreateDevice
+    };
+    for (const Case& c : {Case{"CreateDevice", false}, Case{"Reset", true}}) {
+        MessageBoxCapture capture;
+        StartLog("other_first.log");
+        void* entry = c.reset ? resetEntry : deviceEntry;
+        void*& original = c.reset ? resetOriginal : createDeviceOriginal;
+        original = Detour(entry, c.reset ? Code(&PassThroughReset) : Code(&PassThroughCreateDevice), PatchNearJump, 0);
+        ASSERT_NE(original, nullptr) << c.name;
+        Bytes foreign = Snapshot(entry);
+
+        passThroughCalls = 0;
+        otherResetCalls = 0;
+        initDevices.clear();
+        StartHost();
+        EXPECT_TRUE(capture.boxes().empty()) << c.name;
+        EXPECT_EQ(JumpTarget(entry), c.reset ? Code(&ResetHook) : Code(&CreateDeviceHook)) << c.name;
+        ASSERT_EQ(created, D3D_OK) << c.name;
+        EXPECT_EQ(passThroughCalls, c.reset ? 0 : 1) << c.name;
+        EXPECT_EQ(initDevices, (std::vector<void*>{device})) << c.name;
+
+        // A Reset goes through both hooks; the panel is told around it.
+        resetEvents.clear();
+        D3DPRESENT_PARAMETERS parameters = Parameters();
+        EXPECT_EQ(device->Reset(&parameters), D3D_OK) << c.name;
+        EXPECT_EQ(resetEvents, (std::vector<std::string>{"lost", "reset"})) << c.name;
+        EXPECT_EQ(otherResetCalls, c.reset ? 1 : 0) << c.name;
+
+        EXPECT_EQ(RemoveHooks(), 0) << c.name;
+        EXPECT_EQ(Snapshot(entry), foreign) << c.name;
+        EXPECT_EQ(RemoveDetour(original), 1) << c.name;
+
+        StopLog();
+        const std::string log = ReadFileBytes("other_first.log");
+        char told[96];
+        std::snprintf(told, sizeof told, "%s at 0x%08X was hooked by another program first: E9 ", c.name,
+                      static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+        EXPECT_NE(log.find(told), std::string::npos) << log;
+        device->Release();
+        device = nullptr;
+        direct3D->Release();
+        direct3D = nullptr;
+    }
+}
+
+// A detour that cannot be placed is told once a run, though the game makes
+// Direct3D objects and devices again and again; the log has the entry's
+// bytes. The spoiled entries (returns that pop the arguments) are never run.
+TEST_F(HookChain, DetourThatCannotBePlacedIsToldOnceARun) {
+    struct Case {
+        const char* box;
+        const char* name;
+        bool resetSpoiled;  // else CreateDevice
+    };
+    const Case cases[] = {
+        {"Failed Detour CreateDevice.", "CreateDevice", false},
+        {"Failed Detour Reset.", "Reset", true},
+    };
+    for (const Case& c : cases) {
+        MessageBoxCapture capture;
+        StartLog("refused.log");
+        {
+            void* entry = c.resetSpoiled ? resetEntry : deviceEntry;
+            WrittenCode spoiled(entry, c.resetSpoiled ? Bytes{0xC2, 0x08, 0x00} : Bytes{0xC2, 0x20, 0x00});
+            ASSERT_EQ(InstallCreateHook(), 0);
+            for (int round = 0; round < 3; ++round) {
+                IDirect3D9* object = Direct3DCreate9(D3D_SDK_VERSION);
+                ASSERT_NE(object, nullptr);
+                if (c.resetSpoiled) {
+                    IDirect3DDevice9* made = nullptr;
+                    EXPECT_EQ(CreateDevice(object, D3DADAPTER_DEFAULT, &made), D3D_OK);
+                    if (made) made->Release();
+                }
+                object->Release();
+            }
+            EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{c.box, "Error"}})) << c.name;
+            // Without the Reset detour no device is handed to the panel.
+            EXPECT_TRUE(initDevices.empty()) << c.name;
+            RemoveHooks();
+            StopLog();
+            char told[160];
+            std::snprintf(told, sizeof told, "%s could not be detoured (its first instructions cannot be moved); its "
+                          "entry at 0x%08X holds C2 %02X 00 ", c.name,
+                          static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)), c.resetSpoiled ? 0x08 : 0x20);
+            const std::string log = ReadFileBytes("refused.log");
+            EXPECT_NE(log.find(told), std::string::npos) << log;
+            EXPECT_EQ(log.find(told), log.rfind(told)) << log;
+        }
+    }
 }
 
 TEST_F(HookChain, UnloadBeforeTheHostCreatedDirect3D) {

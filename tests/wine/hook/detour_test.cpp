@@ -119,15 +119,13 @@ TEST_F(RunningDetour, EveryPatchKindRuns) {
     }
 }
 
-TEST_F(RunningDetour, EntriesThatBeginWithAJumpOrReturnAreRefusedUntouched) {
+TEST_F(RunningDetour, EntriesThatEndTooSoonAreRefusedUntouched) {
     struct Case {
         const char* name;
         int (*target)();
         bool callable;
     };
     const Case cases[] = {
-        {"call", CallFirstTarget, true},
-        {"jmp", JumpFirstTarget, true},
         {"jmp short", ShortJumpFirstTarget, true},
         {"ret", ReturnFirstTarget, false},
     };
@@ -143,22 +141,110 @@ TEST_F(RunningDetour, EntriesThatBeginWithAJumpOrReturnAreRefusedUntouched) {
     }
 }
 
-TEST_F(RunningDetour, SecondDetourIsRefusedOverEveryRelativePatch) {
+// Entries as other hooks leave them: the detour stands over the other's
+// jump, the function still gives its result through the trampoline, the
+// other hook still runs, and no byte the other resumes at is written.
+TEST_F(RunningDetour, StandsOverAnotherHookAndBothRun) {
+    struct Case {
+        const char* name;
+        IntFunction target;
+        int32_t windowStart;  // from the entry
+        int (*original)(int);
+        uint32_t otherCallsPerCall;
+    };
+    const Case cases[] = {
+        {"E9 at the entry", OtherJumpTarget, 0, [](int x) { return 3 * x; }, 1},
+        {"hot-patch short jump", OtherHotPatchTarget, -5, [](int x) { return 2 * x + 1; }, 1},
+        {"push/ret", OtherPushReturnTarget, 0, [](int x) { return 3 * x; }, 1},
+        {"call rel32", CallFirstHookTarget, 0, [](int x) { return 2 * x + 1; }, 1},
+        {"export-style jmp rel32", reinterpret_cast<IntFunction>(reinterpret_cast<void*>(JumpFirstTarget)), 0,
+         [](int) { return 7; }, 0},
+        {"call rel32, then ret", reinterpret_cast<IntFunction>(reinterpret_cast<void*>(CallFirstTarget)), 0,
+         [](int) { return 7; }, 0},
+    };
+    for (const Case& c : cases) {
+        hookCalls = 0;
+        otherHookCalls = 0;
+        const uint8_t* entry = reinterpret_cast<const uint8_t*>(c.target);
+        const uint8_t* around = entry - 8;  // the padding before the entry too
+        Bytes before = Snapshot(around, 24);
+        void* trampoline = Detour(const_cast<uint8_t*>(entry), reinterpret_cast<void*>(&AddThousand), PatchNearJump, 0);
+        ASSERT_NE(trampoline, nullptr) << c.name;
+        innerOriginal = reinterpret_cast<IntFunction>(trampoline);
+
+        // Only the five bytes of the window changed.
+        Bytes after = Snapshot(around, 24);
+        for (int32_t i = 0; i < 24; ++i) {
+            const int32_t fromWindow = i - 8 - c.windowStart;
+            if (fromWindow >= 0 && fromWindow < 5) continue;
+            EXPECT_EQ(after[i], before[i]) << c.name << " byte " << i - 8;
+        }
+        EXPECT_EQ(after[8 + c.windowStart], 0xE9) << c.name;
+
+        EXPECT_EQ(c.target(21), c.original(21) + 1000) << c.name;
+        EXPECT_EQ(innerOriginal(-4), c.original(-4)) << c.name;
+        EXPECT_EQ(hookCalls, 1) << c.name;
+        EXPECT_EQ(otherHookCalls, 2 * c.otherCallsPerCall) << c.name;
+
+        EXPECT_EQ(RemoveDetour(trampoline), 1) << c.name;
+        EXPECT_EQ(Snapshot(around, 24), before) << c.name;
+        EXPECT_EQ(c.target(21), c.original(21)) << c.name;
+        EXPECT_EQ(otherHookCalls, 3 * c.otherCallsPerCall) << c.name;
+    }
+}
+
+using RegisterFunction = __attribute__((regparm(1))) int (*)(int);
+RegisterFunction conditionalOriginal = nullptr;
+__attribute__((regparm(1))) int ConditionalHook(int x) {
+    ++hookCalls;
+    return conditionalOriginal(x) + 1000;
+}
+
+TEST_F(RunningDetour, ConditionalJumpInTheWindowTakesBothWays) {
+    Bytes before = Snapshot(reinterpret_cast<void*>(&ConditionalFirstTarget), 12);
+    void* trampoline = Detour(reinterpret_cast<void*>(&ConditionalFirstTarget),
+                              reinterpret_cast<void*>(&ConditionalHook), PatchNearJump, 0);
+    ASSERT_NE(trampoline, nullptr);
+    conditionalOriginal = reinterpret_cast<RegisterFunction>(trampoline);
+    EXPECT_EQ(ConditionalFirstTarget(21), 1042);
+    EXPECT_EQ(ConditionalFirstTarget(-5), 999);
+    EXPECT_EQ(conditionalOriginal(0), 0);
+    EXPECT_EQ(conditionalOriginal(-1), -1);
+    EXPECT_EQ(hookCalls, 2);
+    EXPECT_EQ(RemoveDetour(trampoline), 1);
+    EXPECT_EQ(Snapshot(reinterpret_cast<void*>(&ConditionalFirstTarget), 12), before);
+    EXPECT_EQ(ConditionalFirstTarget(-5), -1);
+}
+
+// Two detours of one entry, the second over the first's patch of any kind:
+// both hooks run, and each comes off in either order without undoing the
+// other.
+TEST_F(RunningDetour, SecondDetourStandsOverEveryRelativePatch) {
     Bytes before = Snapshot(reinterpret_cast<void*>(&FrameTarget));
     for (int kind : {PatchNearJump, PatchNopNearJump, PatchTwoNopsNearJump, PatchCarrySetJump, PatchCarryClearJump}) {
+        hookCalls = 0;
         void* first = Detour(reinterpret_cast<void*>(&FrameTarget), reinterpret_cast<void*>(&AddThousand),
                              static_cast<PatchKind>(kind), 0);
         ASSERT_NE(first, nullptr) << kind;
         innerOriginal = reinterpret_cast<IntFunction>(first);
-        Bytes patched = Snapshot(reinterpret_cast<void*>(&FrameTarget));
-        EXPECT_EQ(Detour(reinterpret_cast<void*>(&FrameTarget), reinterpret_cast<void*>(&AddTenThousand),
-                         PatchNearJump, 0),
-                  nullptr)
-            << kind;
-        EXPECT_EQ(Snapshot(reinterpret_cast<void*>(&FrameTarget)), patched) << kind;
-        EXPECT_EQ(FrameTarget(4), 1012) << kind;
+        Bytes afterFirst = Snapshot(reinterpret_cast<void*>(&FrameTarget));
+        void* second = Detour(reinterpret_cast<void*>(&FrameTarget), reinterpret_cast<void*>(&AddTenThousand),
+                              PatchNearJump, 0);
+        ASSERT_NE(second, nullptr) << kind;
+        outerOriginal = reinterpret_cast<IntFunction>(second);
+        EXPECT_EQ(FrameTarget(4), 11012) << kind;
+        EXPECT_EQ(hookCalls, 2) << kind;
+
+        // The first cannot come off under the second: it leaves the entry
+        // as it is, and both hooks go on running.
+        EXPECT_EQ(RestoreEntry(first), RestoreResult::EntryChanged) << kind;
+        EXPECT_EQ(FrameTarget(4), 11012) << kind;
+
+        EXPECT_EQ(RemoveDetour(second), 1) << kind;
+        EXPECT_EQ(Snapshot(reinterpret_cast<void*>(&FrameTarget)), afterFirst) << kind;
         EXPECT_EQ(RemoveDetour(first), 1) << kind;
         EXPECT_EQ(Snapshot(reinterpret_cast<void*>(&FrameTarget)), before) << kind;
+        EXPECT_EQ(FrameTarget(4), 12) << kind;
     }
 }
 

@@ -7,6 +7,7 @@
 extern "C" {
 EndSceneSeen endSceneSeen;
 uint32_t callSequence;
+uint32_t otherHookCalls;
 uint32_t endSceneCallerStack;
 uint32_t endSceneStackAfter;
 const void* endSceneCallTarget;
@@ -72,6 +73,72 @@ _ShortJumpFirstTarget:
 _ReturnFirstTarget:
     ret
     .byte 0x90, 0x90, 0x90, 0x90, 0x90, 0x90
+
+    .globl _OtherJumpTarget
+    .p2align 4
+_OtherJumpTarget:
+    .byte 0xE9
+    .long OtherJumpHook - . - 4
+    .byte 0x90
+OtherJumpResume:
+    leal    (%eax,%eax,2), %eax
+    popl    %ebp
+    ret
+OtherJumpHook:
+    incl    _otherHookCalls
+    .byte 0x55, 0x8B, 0xEC, 0x8B, 0x45, 0x08
+    jmp     OtherJumpResume
+
+    .p2align 4
+    .byte 0xE9
+    .long OtherHotPatchHook - . - 4
+    .globl _OtherHotPatchTarget
+_OtherHotPatchTarget:
+    .byte 0xEB, 0xF9
+OtherHotPatchResume:
+    .byte 0x55, 0x8B, 0xEC, 0x8B, 0x45, 0x08
+    leal    1(%eax,%eax), %eax
+    popl    %ebp
+    ret
+OtherHotPatchHook:
+    incl    _otherHookCalls
+    jmp     OtherHotPatchResume
+
+    .globl _OtherPushReturnTarget
+    .p2align 4
+_OtherPushReturnTarget:
+    .byte 0x68
+    .long OtherPushReturnHook
+    .byte 0xC3
+OtherPushReturnResume:
+    movl    8(%ebp), %eax
+    leal    (%eax,%eax,2), %eax
+    leave
+    ret
+OtherPushReturnHook:
+    incl    _otherHookCalls
+    .byte 0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10
+    jmp     OtherPushReturnResume
+
+    .globl _CallFirstHookTarget
+    .p2align 4
+_CallFirstHookTarget:
+    .byte 0xE8
+    .long OtherCallHook - . - 4
+    movl    4(%esp), %eax
+    leal    1(%eax,%eax), %eax
+    ret
+OtherCallHook:
+    incl    _otherHookCalls
+    ret
+
+    .globl _ConditionalFirstTarget
+    .p2align 4
+_ConditionalFirstTarget:
+    .byte 0x85, 0xC0, 0x78, 0x04, 0x8D, 0x04, 0x00
+    ret
+    orl     $-1, %eax
+    ret
 
     .globl _TestEndScene
     .p2align 4

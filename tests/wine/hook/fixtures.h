@@ -18,6 +18,18 @@ int JumpFirstTarget();       // E9: jmp
 int ShortJumpFirstTarget();  // EB: jmp short
 int ReturnFirstTarget();     // C3: ret
 
+// Entries that another program hooked before the tests' detour. Each other
+// hook counts its calls in otherHookCalls and goes on through a trampoline
+// of its own, so the function still gives its result.
+extern uint32_t otherHookCalls;
+int OtherJumpTarget(int x);        // E9 to the other's hook, 90; resumes at entry + 6. 3x.
+int OtherHotPatchTarget(int x);    // E9 in the padding, EB F9 at the entry; resumes at entry + 2. 2x + 1.
+int OtherPushReturnTarget(int x);  // 68 imm32 C3; resumes at entry + 6. 3x.
+int CallFirstHookTarget(int x);    // E8 to a hook that counts and returns, then the function. 2x + 1.
+// 85 C0 78 04 8D 04 00: test eax, eax; js; lea. Takes x in EAX.
+// -1 for x < 0, else 2x.
+__attribute__((regparm(1))) int ConditionalFirstTarget(int x);
+
 // What TestEndScene found when it was entered.
 struct EndSceneSeen {
     uint32_t eax, edx, ebx, esi, edi, ecx;
