@@ -12,10 +12,12 @@
 #include "hook/end_scene.h"
 #include "hook/relocation.h"
 #include "hook/spin_lock.h"
+#include "hook/trampoline_pool.h"
 #include "platform/log.h"
 #include "platform/modules.h"
 #include "platform/result.h"
 #include "platform/system.h"
+#include "platform/threads.h"
 
 namespace {
 
@@ -35,18 +37,17 @@ constexpr int RenderContextOffset = 244;
 // How long unloading waits for the calls running through the hooks: a frame
 // takes milliseconds; a proc that shows a message box can take for ever.
 constexpr uint32_t UnloadWaitMilliseconds = 1000;
-// A call that has taken a restored entry's jump, but not yet been counted,
-// or that has been counted out but not yet left the trampoline, is a few
-// instructions from either; this much time lets a thread that was
-// interrupted right there run them.
-constexpr uint32_t UnloadGraceMilliseconds = 10;
 
 // One detour of the chain: the trampoline, published before the jump to the
-// hook is written, and whether the entry has been given its bytes back.
+// hook is written, whether the entry has been given its bytes back, and
+// whether it had to be left as it stands (its trampoline is then kept for
+// good: another hook's way on leads through this one).
 struct ChainDetour {
     const char* name;  // the detoured function, as the log names it
     std::atomic<void*> trampoline{nullptr};
     bool restored = false;
+    bool left = false;
+    RestoreResult leftBecause = RestoreResult::Restored;
     // A refusal is told once a run: the game may create many devices.
     bool refusalTold = false;
     bool otherHookTold = false;
@@ -77,8 +78,13 @@ struct HookState {
     // init proc runs: two host threads creating devices at once take turns.
     SpinLock installing;
     SpinLock initialising;
-    // Set while RemoveHooks runs: no detour is placed any more.
-    bool removing = false;
+    // Set from the start of an unload until everything has been given back:
+    // the hooks only pass the calls on to their trampolines. No proc runs,
+    // no box is shown, no detour is placed.
+    std::atomic<bool> passThrough{false};
+    // What the unload asked to release, until no call runs through the
+    // hooks: then whichever thread sees that first releases it.
+    std::atomic<ReleaseProc> pendingRelease{nullptr};
     // Set from the panel device's first failed Reset to its next good one.
     std::atomic<bool> resetFailing{false};
     // Calls that are inside a hook, from its first statement to its last.
@@ -87,11 +93,26 @@ struct HookState {
 
 HookState hookState;
 
-// Counts a call through a hook for as long as the hook runs.
+// Runs the unload's release, once, on the thread that claims it. Only while
+// no call runs through the hooks after the pass-through began: nothing is
+// drawing with what the procs made, and nothing will again.
+void ReleaseIfPending() {
+    if (ReleaseProc release = hookState.pendingRelease.exchange(nullptr)) release();
+}
+
+// Counts a call through a hook for as long as the hook runs. The last call
+// out of the hooks during an unload that could not wait for it releases what
+// the procs made; it stays counted meanwhile, so that the unloading thread
+// does not free the code it runs.
 class InFlight {
 public:
     InFlight() { hookState.callsInFlight.fetch_add(1); }
-    ~InFlight() { hookState.callsInFlight.fetch_sub(1); }
+    ~InFlight() {
+        if (hookState.callsInFlight.fetch_sub(1) != 1 || !hookState.passThrough) return;
+        hookState.callsInFlight.fetch_add(1);
+        ReleaseIfPending();
+        hookState.callsInFlight.fetch_sub(1);
+    }
     InFlight(const InFlight&) = delete;
     InFlight& operator=(const InFlight&) = delete;
 };
@@ -167,9 +188,9 @@ Placement InstallOnce(ChainDetour& detour, void* entry, const void* hook) {
     // A detour whose entry was restored while calls kept its trampoline
     // cannot be placed again.
     if (detour.trampoline.load(std::memory_order_acquire)) {
-        return detour.restored ? Placement::Refused : Placement::InPlace;
+        return detour.restored || detour.left ? Placement::Refused : Placement::InPlace;
     }
-    if (!entry || hookState.removing) return Placement::Refused;
+    if (!entry || hookState.passThrough) return Placement::Refused;
     detour.restored = false;
     TellOtherHook(detour, entry);
     const DetourRefusal refusal = PlaceDetour(entry, hook, PatchNearJump, 0, &detour.trampoline);
@@ -197,12 +218,22 @@ Placement InstallEndSceneDetour(void* device) {
     return InstallOnce(hookState.endScene, hookState.endSceneEntry, CodeAddress(&EndSceneHook));
 }
 
+// The detours of the chain, in the order it is built.
+ChainDetour* const chainDetours[] = {&hookState.create, &hookState.createDevice, &hookState.reset,
+                                     &hookState.endScene};
+
 // Gives one entry its bytes back; the trampoline stays for calls that still
-// run through it.
+// run through it. An entry that cannot be given back is left as it stands.
+// Runs with the other threads held: it must not log.
 bool RestoreOne(ChainDetour& detour) {
     void* trampoline = detour.trampoline.load(std::memory_order_acquire);
+    // One left at an earlier unload is tried again: the hook over it may
+    // have gone since, writing this plugin's patch back.
     if (!trampoline || detour.restored) return false;
-    detour.restored = RestoreEntry(trampoline) == RestoreResult::Restored;
+    const RestoreResult result = RestoreEntry(trampoline);
+    detour.restored = result == RestoreResult::Restored;
+    detour.left = !detour.restored;
+    detour.leftBecause = result;
     return detour.restored;
 }
 
@@ -212,14 +243,69 @@ void FreeOne(ChainDetour& detour) {
     detour.restored = false;
 }
 
+// Why an entry was left as it stands, for the log.
+const char* WhyLeft(RestoreResult result) {
+    switch (result) {
+    case RestoreResult::EntryChanged:
+        return "as another hook has been placed over the plugin's patch";
+    case RestoreResult::ProtectionRefused:
+        return "as the system would not make its code writable";
+    default:
+        return "as the plugin has no record of its patch";
+    }
+}
+
+// Where a thread that is on its way into or out of a hook can stand: this
+// library's code, and the chain's trampolines.
+struct HookCode {
+    uintptr_t imageStart = 0;
+    uintptr_t imageEnd = 0;
+};
+
+// Found before any thread is held: finding a module takes the loader's lock.
+HookCode FindHookCode() {
+    HookCode code;
+    if (!ModuleImageOf(CodeAddress(&Direct3DCreate9Hook), &code.imageStart, &code.imageEnd)) code = {};
+    return code;
+}
+
+bool InsideHookCode(const HookCode& code, uintptr_t instruction) {
+    if (instruction >= code.imageStart && instruction < code.imageEnd) return true;
+    for (const ChainDetour* detour : chainDetours) {
+        const uintptr_t trampoline = reinterpret_cast<uintptr_t>(detour->trampoline.load());
+        if (trampoline && instruction >= trampoline && instruction < trampoline + TrampolineSlotSize) return true;
+    }
+    return false;
+}
+
+// With the other threads held: true when no call is counted in a hook and
+// no held thread stands where an uncounted one would, between a jump into
+// a hook and its first statement, or between its last statement and the
+// trampoline's jump back. A thread whose place is unknown counts as inside.
+bool HeldThreadsOutsideTheHooks(bool allHeld, const HookCode& code) {
+    if (!allHeld || hookState.callsInFlight.load() != 0) return false;
+    for (uint32_t index = 0; index < HeldThreadCount(); ++index) {
+        const uintptr_t instruction = HeldThreadInstruction(index);
+        if (instruction == 0 || InsideHookCode(code, instruction)) return false;
+    }
+    return true;
+}
+
 // Waits until no call runs through the hooks, for at most the given time.
-bool WaitUntilIdle(uint32_t milliseconds) {
+// The count says when to look; the held threads say whether it is so.
+bool WaitUntilIdle(uint32_t milliseconds, const HookCode& code) {
     const uint32_t start = TickCount();
-    while (!HooksIdle()) {
+    for (;;) {
+        if (HooksIdle()) {
+            ReleaseIfPending();
+            const bool allHeld = HoldOtherThreads();
+            const bool outside = HeldThreadsOutsideTheHooks(allHeld, code);
+            ReleaseOtherThreads();
+            if (outside) return true;
+        }
         if (TickCount() - start >= milliseconds) return false;
         SleepMilliseconds(1);
     }
-    return true;
 }
 
 // A game whose Reset fails tries again until one succeeds, often once a
@@ -272,6 +358,7 @@ void* MORVEL_STDCALL Direct3DCreate9Hook(uint32_t sdkVersion) {
     InFlight counted;
     // The real call; the host gets its object, whatever happens here.
     void* direct3D = TrampolineOf<CreateProc>(hookState.create)(sdkVersion);
+    if (hookState.passThrough) return direct3D;
     hookState.direct3D = direct3D;
 
     // The next detour. Without it there is no panel, and the host is told;
@@ -289,6 +376,7 @@ int32_t MORVEL_STDCALL CreateDeviceHook(void* direct3D, uint32_t adapter, uint32
     // the host receives.
     const int32_t result = TrampolineOf<CreateDeviceProc>(hookState.createDevice)(
         direct3D, adapter, deviceType, focusWindow, behaviorFlags, presentationParameters, deviceOut);
+    if (hookState.passThrough) return result;
 
     // Whatever the result, the out-argument holds the device or null.
     void* device = deviceOut ? *deviceOut : nullptr;
@@ -320,67 +408,86 @@ int32_t MORVEL_STDCALL CreateDeviceHook(void* direct3D, uint32_t adapter, uint32
 
 int32_t MORVEL_STDCALL ResetHook(void* device, void* presentationParameters) {
     InFlight counted;
-    const bool panelDevice = device && device == hookState.device.load();
+    const bool panelDevice = device && device == hookState.device.load() && !hookState.passThrough;
     DeviceResetProc lost = hookState.lostProc;
     DeviceResetProc reset = hookState.resetProc;
     if (panelDevice && lost) lost();
     // The real Reset; its result is what the host receives.
     const int32_t result = TrampolineOf<ResetProc>(hookState.reset)(device, presentationParameters);
-    if (panelDevice && !Failed(result) && reset) reset();
+    if (panelDevice && !Failed(result) && reset && !hookState.passThrough) reset();
     if (panelDevice) LogResetOf(result);
     return result;
 }
 
 extern "C" void* EndSceneFrame(void* hostObject) {
     InFlight counted;
-    HookProc render = hookState.renderProc.load(std::memory_order_relaxed);
+    HookProc render = hookState.passThrough ? nullptr : hookState.renderProc.load(std::memory_order_relaxed);
     if (render && Failed(render(static_cast<uint8_t*>(hostObject) + RenderContextOffset))) {
         // Unregistered before the box is shown: frames that the host draws
         // while the box is open must not run the failed proc again.
         hookState.renderProc = nullptr;
-        ShowMessageBox("RenderProc Failed.", "Error");
+        if (!hookState.passThrough) ShowMessageBox("RenderProc Failed.", "Error");
     }
     return hookState.endScene.trampoline.load(std::memory_order_relaxed);
 }
 
-int32_t RemoveHooks() {
+int32_t RemoveHooks(ReleaseProc release) {
     // Forget the host's objects; neither is released.
     hookState.direct3D = nullptr;
     hookState.device = nullptr;
     hookState.resetFailing = false;
 
-    // Every entry that was patched is restored, even when the chain never
-    // completed: the library may be unloaded while the game goes on, and
-    // none may be left jumping into unloaded code. In the order the chain
-    // was built.
-    ChainDetour* const detours[] = {&hookState.create, &hookState.createDevice, &hookState.reset,
-                                    &hookState.endScene};
+    // From here the hooks only pass calls on. What the procs made goes once
+    // no call runs through them: a frame that is drawing now finishes first.
+    hookState.passThrough = true;
+    if (release) hookState.pendingRelease = release;
+    const HookCode code = FindHookCode();
+
+    // Every entry that still holds this plugin's patch is given back, even
+    // when the chain never completed: the library may be unloaded while the
+    // game goes on. The other threads stand still meanwhile, so that none
+    // runs a window while it changes, and where they stand shows whether a
+    // call is on its way through the hooks.
     bool complete = false;
     bool restored = false;
+    bool idle = false;
     {
         SpinGuard guard(hookState.installing);
-        hookState.removing = true;
         complete = hookState.create.trampoline && hookState.createDevice.trampoline && hookState.endScene.trampoline;
-        for (ChainDetour* detour : detours) restored = RestoreOne(*detour) || restored;
+        const bool allHeld = HoldOtherThreads();
+        for (ChainDetour* detour : chainDetours) restored = RestoreOne(*detour) || restored;
+        idle = HeldThreadsOutsideTheHooks(allHeld, code);
+        ReleaseOtherThreads();
         // A later install tells its refusals and the other hooks it meets anew.
-        for (ChainDetour* detour : detours) detour->refusalTold = detour->otherHookTold = false;
+        for (ChainDetour* detour : chainDetours) detour->refusalTold = detour->otherHookTold = false;
     }
 
-    // Calls already inside a hook finish before anything they use goes;
-    // where they do not finish in time, the trampolines stay.
-    SleepMilliseconds(UnloadGraceMilliseconds);
-    if (WaitUntilIdle(UnloadWaitMilliseconds)) {
-        SleepMilliseconds(UnloadGraceMilliseconds);
+    // Calls already inside a hook finish before anything they use goes.
+    if (idle) ReleaseIfPending();
+    else idle = WaitUntilIdle(UnloadWaitMilliseconds, code);
+    bool left = false;
+    {
         SpinGuard guard(hookState.installing);
-        for (ChainDetour* detour : detours) FreeOne(*detour);
-    } else {
+        if (idle) {
+            for (ChainDetour* detour : chainDetours) FreeOne(*detour);
+        }
+        for (const ChainDetour* detour : chainDetours) left = left || detour->left;
+        // Everything given back: a later install starts afresh.
+        if (idle && !left) hookState.passThrough = false;
+    }
+
+    // Where another hook, or a call still running, leads into this library,
+    // it stays mapped; the hooks go on passing calls on.
+    if (left || !idle) PinModuleOf(CodeAddress(&Direct3DCreate9Hook));
+    for (const ChainDetour* detour : chainDetours) {
+        if (detour->left) LogLine("Unloading: %s is left as it stands, %s; its calls pass through.", detour->name,
+                                  WhyLeft(detour->leftBecause));
+    }
+    if (!idle) {
         LogLine("Unloading: a call through the game's hooks still ran after %u ms; its trampolines are left in place.",
                 static_cast<unsigned>(UnloadWaitMilliseconds));
     }
-    {
-        SpinGuard guard(hookState.installing);
-        hookState.removing = false;
-    }
+    if (left || !idle) LogLine("Unloading: MorvelPlugin.dll stays loaded until the game ends.");
     if (!complete) return E_FAIL;
     return restored ? 0 : E_FAIL;
 }

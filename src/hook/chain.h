@@ -30,12 +30,20 @@ void SetEndSceneAddress(uint32_t address);
 // calls.
 int32_t InstallCreateHook();
 
-// Restores every patched entry, then waits, for a bounded time, until no call
-// runs through the hooks any more, and only then frees the trampolines. E_FAIL
-// when the chain was never complete or nothing was restored.
-int32_t RemoveHooks();
-// True while no call runs through the hooks: after RemoveHooks, nothing is
-// left that a running call could still use. When RemoveHooks could not wait
+// Releases what the procs made on the device.
+using ReleaseProc = void (*)();
+
+// Turns the hooks into plain pass-throughs (no proc, no box, no new detour),
+// then restores every entry that still holds this plugin's patch, with the
+// process's other threads held still. Once no call runs through the hooks
+// (counted, and no held thread inside them), it frees the trampolines and
+// runs release on this thread; where it cannot wait long enough, the last
+// call out of the hooks runs release. An entry that someone else changed
+// since it was detoured is left as it stands, its trampoline kept; where an
+// entry is left or a call still runs, the library is pinned in memory.
+// E_FAIL when the chain was never complete or nothing was restored.
+int32_t RemoveHooks(ReleaseProc release = nullptr);
+// True while no call is counted in the hooks. When RemoveHooks could not wait
 // long enough, the trampolines stay allocated and this is false.
 bool HooksIdle();
 

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstring>
 
+#include "hook/held_threads.h"
 #include "hook/relocation.h"
 #include "hook/trampoline_pool.h"
 #include "platform/memory.h"
+#include "platform/threads.h"
 
 static_assert(WidestWindow + TrampolineOverhead == TrampolineSlotSize, "the widest trampoline fills a slot");
 
@@ -184,8 +186,13 @@ DetourRefusal PlaceDetour(void* entry, const void* hook, PatchKind kind, uint32_
     ComposeMovedWindow(window, Address32(window), plan, Address32(trampoline), trampoline);
     published->store(trampoline, std::memory_order_release);
 
-    // The patch changes the window in one write.
+    // The patch changes the window in one write. With the other threads
+    // held, one that stopped past the window's first instruction goes on at
+    // the matching place in the trampoline.
+    HoldOtherThreads();
     WriteWindow(window, record.patch, windowSize);
+    MoveHeldThreadsIntoTrampoline(record, trampoline);
+    ReleaseOtherThreads();
 
     // Should the old protection not come back, the window merely stays
     // writable; the detour stands either way.
@@ -214,7 +221,13 @@ RestoreResult RestoreEntry(void* trampoline) {
     // The original bytes back into the window, if it still holds our patch.
     uint32_t previousProtection = 0;
     if (!MakeCodeWritable(window, size, &previousProtection)) return RestoreResult::ProtectionRefused;
+    // With the other threads held, one that stopped in the trampoline's code
+    // goes on at the matching place in the window, so that the trampoline
+    // may go.
+    HoldOtherThreads();
     const bool replaced = ReplaceWindow(window, record.patch, record.original, size);
+    if (replaced) MoveHeldThreadsBackToWindow(record, trampoline);
+    ReleaseOtherThreads();
     RestoreCodeProtection(window, size, previousProtection);
     return replaced ? RestoreResult::Restored : RestoreResult::EntryChanged;
 }

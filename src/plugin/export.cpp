@@ -74,8 +74,8 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
 
 void TeardownPlugin() {
     // The entries first, so that no new call comes in; the drawing objects
-    // only once no frame that could still use them runs.
-    RemoveHooks();
-    if (HooksIdle()) ReleasePanel();
+    // go where no frame can be drawing with them: here, once none runs, or
+    // at the end of the last call that was still running through the hooks.
+    RemoveHooks(ReleasePanel);
     StopLog();
 }

@@ -15,5 +15,7 @@ MORVEL_EXPORT PluginInterface* TNW_CreatePlugin(HostGame* host);
 
 // Restores the patched entries, waits for the calls still running through
 // the hooks, then releases the panel's drawing objects; what a call that did
-// not finish in time could still use is left in place.
+// not finish in time could still use is left in place, and that call
+// releases the drawing objects when it leaves the hooks. Runs while the game
+// goes on, under the loader's lock: every wait in it is bounded.
 void TeardownPlugin();

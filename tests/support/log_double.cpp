@@ -4,16 +4,19 @@
 #include <cstdio>
 
 #include "platform/log.h"
+#include "support/threads_double.h"
 
 namespace log_double {
 std::string startedPath;
 std::vector<std::string> lines;
 bool open = false;
+int linesWhileThreadsHeld = 0;
 
 void Reset() {
     startedPath.clear();
     lines.clear();
     open = false;
+    linesWhileThreadsHeld = 0;
 }
 }  // namespace log_double
 
@@ -26,6 +29,7 @@ void StartLog(const char* path) {
 }
 
 void LogLine(const char* format, ...) {
+    if (threads_double::holdDepth > 0) ++linesWhileThreadsHeld;
     if (!open) return;
     char text[kLogLineLength + 1];
     va_list arguments;

@@ -10,6 +10,9 @@ namespace log_double {
 extern std::string startedPath;
 // The lines since the last StartLog (or Reset), while the log is open.
 extern std::vector<std::string> lines;
+// Lines asked for while the process's other threads were held: a held
+// thread may own the heap's lock that writing a line takes.
+extern int linesWhileThreadsHeld;
 
 void Reset();
 

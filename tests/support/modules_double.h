@@ -1,6 +1,7 @@
 #pragma once
 // The test double of module and procedure lookup: the procedures a test
 // declares as loaded, and every lookup asked for.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ struct LoadedProcedure {
 extern std::vector<LoadedProcedure> loadedProcedures;
 // "module!procedure" of every lookup since the last Reset.
 extern std::vector<std::string> lookups;
+
+// The image ModuleImageOf reports for any address within it; none when
+// imageEnd is 0.
+extern uintptr_t imageStart;
+extern uintptr_t imageEnd;
+// The address of every PinModuleOf since the last Reset.
+extern std::vector<const void*> pins;
 
 void Reset();
 

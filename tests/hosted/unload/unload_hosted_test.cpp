@@ -1,0 +1,152 @@
+// MorvelPlugin.dll unloaded while another program's hook stands over its
+// end-scene detour: the other's jump leads through the plugin's hook, so the
+// entry is left as it is, the library stays in memory and passes the game's
+// frames on, whatever the other does afterwards.
+#include <windows.h>
+
+#include <d3d9.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "hosted/plugin/host_image.h"
+#include "hosted/plugin/raw_host.h"
+#include "hosted/plugin/scene.h"
+#include "wine/support/message_capture.h"
+
+namespace {
+
+using CreatePlugin = void*(__cdecl*)(void* host);
+
+// A stand-in for the game object whose member function ends the scene.
+uint8_t frameObject[512];
+
+std::string Folder() {
+    char path[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof path, path);
+    return path;
+}
+
+// The folder this test library was loaded from, where the build puts the DLL.
+std::string OwnFolder() {
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&OwnFolder), &self);
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(self, path, sizeof path);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of("\\/"));
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void* JumpTarget(const void* entry) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(entry);
+    if (bytes[0] != 0xE9) return nullptr;
+    int32_t offset;
+    std::memcpy(&offset, bytes + 1, 4);
+    return const_cast<uint8_t*>(bytes) + 5 + offset;
+}
+
+void PutWord(uint8_t* at, uint32_t word) { std::memcpy(at, &word, sizeof word); }
+
+// Another program's inline hook over the entry, as small hooking libraries
+// write one: E9 to its hook, which counts the call and goes on where the
+// entry's first instruction went, the plugin's own jump.
+struct OtherHook {
+    uint8_t* code = nullptr;  // the hook, then nothing else
+    EntryBytes saved;         // what the other's restore writes back
+    volatile uint32_t runs = 0;
+
+    void Place(void* entry) {
+        saved = ReadEntry(entry);
+        void* onward = JumpTarget(entry);
+        code = static_cast<uint8_t*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
+        // inc dword [runs]; push onward; ret
+        uint8_t hook[] = {0xFF, 0x05, 0, 0, 0, 0, 0x68, 0, 0, 0, 0, 0xC3};
+        PutWord(hook + 2, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&runs)));
+        PutWord(hook + 7, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(onward)));
+        std::memcpy(code, hook, sizeof hook);
+        EntryBytes patched = saved;
+        patched.bytes[0] = 0xE9;
+        PutWord(patched.bytes + 1, static_cast<uint32_t>(code - static_cast<uint8_t*>(entry) - 5));
+        WriteEntry(entry, patched);
+    }
+    void Remove(void* entry) { WriteEntry(entry, saved); }
+};
+
+TEST(UnloadBesideAnotherHook, TheEntryIsLeftTheLibraryStaysAndFramesPassOn) {
+    const std::string plugins = Folder() + "\\Plugins";
+    CreateDirectoryA(plugins.c_str(), nullptr);
+    DeleteFileA((plugins + "\\MorvelPlugin.cfg").c_str());
+    ASSERT_TRUE(CopyFileA((OwnFolder() + "\\MorvelPlugin.dll").c_str(), (plugins + "\\MorvelPlugin.dll").c_str(),
+                          FALSE));
+    MessageBoxCapture boxes;
+    PrepareHostImage(true);
+    void* endScene = reinterpret_cast<void*>(kEndSceneEntryOne);
+    const EntryBytes endSceneBefore = ReadEntry(endScene);
+
+    // The plugin first, with its panel on in every game state.
+    HMODULE module = LoadLibraryA((plugins + "\\MorvelPlugin.dll").c_str());
+    ASSERT_NE(module, nullptr);
+    auto create = reinterpret_cast<CreatePlugin>(reinterpret_cast<void*>(GetProcAddress(module, "TNW_CreatePlugin")));
+    ASSERT_NE(create, nullptr);
+    void* plugin = create(HostGameObject());
+    ASSERT_NE(plugin, nullptr);
+    Scene scene = CreateScene();
+    ASSERT_TRUE(SUCCEEDED(scene.created)) << std::hex << scene.created;
+    ASSERT_NE(ReadEntry(endScene), endSceneBefore);
+    plugin_slots::DrawMenuPage(plugin);
+    plugin_slots::HandleMenuInput(plugin, 0, false, false, false, false, true);
+    plugin_slots::DeletingDestructor(plugin, 1);
+
+    // Then the other over it: both run at every frame.
+    OtherHook other;
+    other.Place(endScene);
+    BeginFrame(scene);
+    CallEndScene(frameObject);
+    EXPECT_GT(EndFrameAndCountLitPixels(scene), 0);
+    EXPECT_EQ(other.runs, 1u);
+    EXPECT_EQ(endSceneRuns, 1u);
+
+    // The plugin goes first. Its code stays, as the other's jump leads into it.
+    const EntryBytes theirs = ReadEntry(endScene);
+    FreeLibrary(module);
+    EXPECT_EQ(GetModuleHandleA("MorvelPlugin.dll"), module);
+    EXPECT_EQ(ReadEntry(endScene), theirs);
+    const std::string log = ReadText(plugins + "\\MorvelPlugin.log");
+    EXPECT_NE(log.find("Unloading: TNWEndScene is left as it stands, as another hook has been placed over the "
+                       "plugin's patch; its calls pass through."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Unloading: MorvelPlugin.dll stays loaded until the game ends."), std::string::npos) << log;
+
+    // The game's frames go on through both hooks; the panel is gone.
+    for (uint32_t frame = 2; frame <= 4; ++frame) {
+        BeginFrame(scene);
+        CallEndScene(frameObject);
+        EXPECT_EQ(EndFrameAndCountLitPixels(scene), 0);
+        EXPECT_EQ(other.runs, frame);
+        EXPECT_EQ(endSceneRuns, frame);
+    }
+
+    // The other goes too, writing back the plugin's jump: the frames still
+    // pass through the plugin's hook, which stayed.
+    other.Remove(endScene);
+    CallEndScene(frameObject);
+    EXPECT_EQ(endSceneRuns, 5u);
+    EXPECT_EQ(other.runs, 4u);
+
+    DestroyScene(scene);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
+}
+
+}  // namespace
