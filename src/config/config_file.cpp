@@ -26,14 +26,45 @@ int32_t HostScreenHeight() {
     return ProfileInt("Settings", "YRes", kDefaultScreenHeight, path);
 }
 
+// The screen height that the derived scale and height were last derived
+// from; 0 until the start-up has derived them.
+int32_t derivedFromHeight = 0;
+
 // The panel's scale and vertical position for a host screen of yRes pixels.
-void ApplyScreenHeight(int32_t yRes) {
-    // 0.0013020834f is the float nearest 1/768: the panel is laid out for a
-    // 768-line screen, where it stands 188 pixels above the bottom. The
-    // height takes the product unrounded, so it is rounded to float once.
-    settings.MorvelScale = static_cast<float>(yRes) * 0.0013020834f;
+// 0.0013020834f is the float nearest 1/768: the panel is laid out for a
+// 768-line screen, where it stands 188 pixels above the bottom. The height
+// takes the product unrounded, so it is rounded to float once.
+float DerivedScale(int32_t yRes) { return static_cast<float>(yRes) * 0.0013020834f; }
+
+float DerivedLayoutY(int32_t yRes) {
     double product = static_cast<double>(yRes) * static_cast<double>(0.0013020834f);
-    settings.MorvelLayoutY = static_cast<float>(yRes - product * 188.0);
+    return static_cast<float>(yRes - product * 188.0);
+}
+
+void ApplyScreenHeight(int32_t yRes) {
+    settings.MorvelScale = DerivedScale(yRes);
+    settings.MorvelLayoutY = DerivedLayoutY(yRes);
+    derivedFromHeight = yRes;
+}
+
+// Whether the file read last has a line for the setting; a file created
+// from the template has one for each.
+bool FileSets(const void* setting) {
+    if (lineStore.rows == nullptr) return false;
+    if (lineStore.capacity == 0) return true;
+    for (int32_t i = 0; i + 1 < lineStore.capacity; ++i)
+        if (lineStore.rows[i].setting == setting) return true;
+    return false;
+}
+
+// Moves one derived setting to the new height, unless the file or the menu
+// set it. Returns true when it changed.
+bool FollowHeight(float& setting, float (*derive)(int32_t), int32_t from, int32_t to) {
+    if (FileSets(&setting) || setting != derive(from)) return false;
+    const float followed = derive(to);
+    const bool changed = followed != setting;
+    setting = followed;
+    return changed;
 }
 
 }  // namespace
@@ -87,6 +118,15 @@ int32_t LoadConfigFile(const char* path, ParamEntry* table) {
     }
     FreeLineStore(previous);
     return 0;
+}
+
+bool FollowScreenHeight(int32_t height) {
+    if (derivedFromHeight == 0 || height <= 0 || height == derivedFromHeight) return false;
+    const int32_t from = derivedFromHeight;
+    derivedFromHeight = height;
+    const bool scale = FollowHeight(settings.MorvelScale, DerivedScale, from, height);
+    const bool layoutY = FollowHeight(settings.MorvelLayoutY, DerivedLayoutY, from, height);
+    return scale || layoutY;
 }
 
 int32_t LoadOrCreateConfig() {

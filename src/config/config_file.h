@@ -19,6 +19,13 @@ enum class ConfigAccess {
 // load; E_FAIL when a missing file failed to be created.
 int32_t LoadOrCreateConfig();
 
+// After a change of the host's screen mode: MorvelScale and MorvelLayoutY
+// follow a screen of this many lines as they did the host's screen at
+// start-up, each where the file has no line for it and the menu has not
+// changed it since it was last derived; one the file or the player set
+// stays. Returns true when either changed.
+bool FollowScreenHeight(int32_t height);
+
 // Writes the line store, or the table when there is none; a setting of the
 // menu that the store has no line for gets one first. The lines go to a file
 // beside the target that replaces it only once it is complete, so a failed

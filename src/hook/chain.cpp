@@ -69,6 +69,7 @@ struct HookState {
     std::atomic<HookProc> renderProc{nullptr};
     std::atomic<DeviceResetProc> lostProc{nullptr};
     std::atomic<DeviceResetProc> resetProc{nullptr};
+    std::atomic<PanelDeviceProc> panelDeviceProc{nullptr};
     void* endSceneEntry = nullptr;
     ChainDetour create{"Direct3DCreate9"};
     ChainDetour createDevice{"CreateDevice"};
@@ -342,6 +343,12 @@ int32_t RegisterDeviceResetProcs(DeviceResetProc lost, DeviceResetProc reset) {
     return 0;
 }
 
+int32_t RegisterPanelDeviceProc(PanelDeviceProc proc) {
+    if (!proc) return E_FAIL;
+    hookState.panelDeviceProc = proc;
+    return 0;
+}
+
 void SetEndSceneAddress(uint32_t address) {
     SpinGuard guard(hookState.installing);
     hookState.endSceneEntry = reinterpret_cast<void*>(static_cast<uintptr_t>(address));
@@ -408,7 +415,12 @@ int32_t MORVEL_STDCALL CreateDeviceHook(void* direct3D, uint32_t adapter, uint32
 
 int32_t MORVEL_STDCALL ResetHook(void* device, void* presentationParameters) {
     InFlight counted;
-    const bool panelDevice = device && device == hookState.device.load() && !hookState.passThrough;
+    // Only the panel's device has objects of the panel to tell: a device of
+    // another tool, made after the game's, does not. Once the hooks only
+    // pass calls on, no device has.
+    PanelDeviceProc isPanelDevice = hookState.panelDeviceProc;
+    const bool panelDevice = device && !hookState.passThrough &&
+                             (isPanelDevice ? isPanelDevice(device) : device == hookState.device.load());
     DeviceResetProc lost = hookState.lostProc;
     DeviceResetProc reset = hookState.resetProc;
     if (panelDevice && lost) lost();

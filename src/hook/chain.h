@@ -18,10 +18,19 @@ using HookProc = int32_t (*)(void* argument);
 // that failed is followed by nothing.
 using DeviceResetProc = void (*)();
 
+// Whether a device is the one the panel draws on. Other tools make devices
+// of their own, and the device last handed to the init proc need not be the
+// panel's.
+using PanelDeviceProc = bool (*)(void* device);
+
 int32_t RegisterInitProc(HookProc proc);
 int32_t RegisterRenderProc(HookProc proc);
 // Both procs or neither; E_FAIL when one is null (the slots stay as they were).
 int32_t RegisterDeviceResetProcs(DeviceResetProc lost, DeviceResetProc reset);
+// The reset procs are told of the Resets of the device this proc names; with
+// none registered, of the device last handed to the init proc. E_FAIL for
+// null.
+int32_t RegisterPanelDeviceProc(PanelDeviceProc proc);
 
 // The entry of the host's end-of-scene function, which the device hook
 // detours; 0 (the host executable was not recognised) leaves it alone.

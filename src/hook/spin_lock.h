@@ -16,6 +16,9 @@ public:
             else SleepMilliseconds(1);
         }
     }
+    // For a caller that must not wait: true when the lock was free and is
+    // now held.
+    bool try_lock() { return !taken_.exchange(true, std::memory_order_acquire); }
     void unlock() { taken_.store(false, std::memory_order_release); }
 
 private:

@@ -7,5 +7,7 @@
 // until PanelDeviceReset.
 void PanelDeviceLost();
 // After a successful reset: the objects take the device up again, the
-// batched way makes its saved state anew, and drawing goes on.
+// batched way makes its saved state anew, and drawing goes on. A reset to a
+// back buffer of another height lays the panel out again for it, where the
+// scale and height follow the screen (FollowScreenHeight).
 void PanelDeviceReset();

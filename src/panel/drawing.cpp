@@ -9,8 +9,10 @@
 #include <cmath>
 
 #include "config/settings.h"
+#include "panel/device_choice.h"
 #include "panel/frame_drawing.h"
 #include "panel/gauge_records.h"
+#include "panel/layout.h"
 #include "panel/panel_state.h"
 #include "panel/rounding.h"
 #include "platform/graphics.h"
@@ -81,11 +83,24 @@ void DrawShiftUpLights(const GaugeSlot& slot) {
 
 int32_t RenderProc(void*) {
     if (!settings.PluginEnable) return 0;
+    // InitProc on another thread is changing the panel's device: this frame
+    // leaves the panel alone rather than wait for it.
+    PanelDeviceGuard guard(PanelDeviceGuard::Mode::kTry);
+    if (!guard.held()) return 0;
+
+    // Frames come from the game's device: one that waits is weighed here, on
+    // the render thread, where the panel's objects can change hands.
+    MovePanelToWaitingDevice();
+    ConfirmPanelDevice();
+
     // Sampled on every frame, shown or not, so that the distance count and
     // the values are current when the panel appears.
     SampleTelemetry();
     ComputeGaugeValues();
-    if (!PanelShown() || !PanelReady()) return 0;
+    if (!PanelShown() || !PanelReady() || panel.waitingDevice) return 0;
+    // A font makes its glyph textures on the device as it draws, and the
+    // batched way its sprite and saved state: they count as the panel's.
+    ShareMeter meter;
     DrawPanel();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "config/settings.h"
+#include "panel/device_choice.h"
 #include "panel/gauge_table.h"
 #include "panel/panel_state.h"
 #include "panel/readouts.h"
@@ -185,30 +186,9 @@ int32_t SetLineWidths(const PanelGrid& grid) {
     return 0;
 }
 
-}  // namespace
-
-int32_t InitProc(void* device) {
-    // A further device: what was made on the earlier one goes with it.
-    ReleasePanel();
-    panel.PanelDevice = static_cast<GraphicsDevice*>(device);
-    if (!panel.PanelDevice) return E_FAIL;
-    GraphicsLine** const drawers[] = {&panel.PanelLine, &panel.BarLine, &panel.BackLine};
-    for (GraphicsLine** drawer : drawers) {
-        const int32_t made = CreateLineDrawer(panel.PanelDevice, drawer);
-        if (Failed(made)) {
-            LogLine("No panel: a D3DX line drawer could not be created (0x%08X).", static_cast<unsigned>(made));
-            return E_FAIL;
-        }
-    }
-    if (Failed(BuildPanel())) {
-        LogLine("No panel: its font could not be created or its lines sized.");
-        return E_FAIL;
-    }
-    LogLine("Panel drawing path: D3DX line drawers and font.");
-    return 0;
-}
-
-int32_t BuildPanel() {
+// Lays the panel out on PanelDevice: a new font, the geometry, the line
+// widths. Its callers count the references it takes.
+int32_t LayOutPanel() {
     // Without a new font nothing changes: the panel keeps drawing as it was.
     GraphicsFont* font = nullptr;
     if (!panel.PanelDevice || Failed(MakePanelFont(&font))) return E_FAIL;
@@ -232,7 +212,7 @@ int32_t BuildPanel() {
 
 // The device's way of drawing goes with its objects: a further device starts
 // with the line drawers again.
-void ReleasePanel() {
+void DropPanelObjects() {
     panel.PanelDevice = nullptr;
     panel.laidOut = false;
     ReleaseFont(panel.PanelFont);
@@ -247,4 +227,82 @@ void ReleasePanel() {
     ReleaseSavedState(panel.batched.savedState);
     panel.batched = {};
     panel.deviceLost = false;
+    panel.deviceShare = 0;
+    panel.deviceConfirmed = false;
+}
+
+// Gives up whatever was made on the earlier device and makes the panel on
+// this one. Runs under the device lock, so no frame draws with what goes.
+int32_t MakePanelOn(GraphicsDevice* device) {
+    DropPanelObjects();
+    panel.PanelDevice = device;
+    if (!panel.PanelDevice) return E_FAIL;
+    ShareMeter meter;
+    GraphicsLine** const drawers[] = {&panel.PanelLine, &panel.BarLine, &panel.BackLine};
+    for (GraphicsLine** drawer : drawers) {
+        const int32_t made = CreateLineDrawer(panel.PanelDevice, drawer);
+        if (Failed(made)) {
+            LogLine("No panel: a D3DX line drawer could not be created (0x%08X).", static_cast<unsigned>(made));
+            return E_FAIL;
+        }
+    }
+    if (Failed(LayOutPanel())) {
+        LogLine("No panel: its font could not be created or its lines sized.");
+        return E_FAIL;
+    }
+    LogLine("Panel drawing path: D3DX line drawers and font.");
+    return 0;
+}
+
+}  // namespace
+
+int32_t InitProc(void* device) {
+    // A device that failed to be made takes nothing from the panel.
+    GraphicsDevice* const offered = static_cast<GraphicsDevice*>(device);
+    if (!offered && panel.PanelDevice) return E_FAIL;
+
+    // No frame draws while the device is weighed and the panel, maybe, moves.
+    PanelDeviceGuard guard(PanelDeviceGuard::Mode::kWait);
+    switch (WeighNewDevice(offered)) {
+        case NewDevice::kTakesPanel:
+            return MakePanelOn(offered);
+        case NewDevice::kWaits:
+            WaitWith(offered);
+            LogLine("A further Direct3D device while the panel's is still held: a frame of the game decides which "
+                    "is the game's.");
+            return 0;
+        case NewDevice::kStaysAway:
+            LogLine("A further Direct3D device, another tool's: the panel stays on the game's device.");
+            return 0;
+    }
+    return 0;
+}
+
+void MovePanelToWaitingDevice() {
+    switch (WeighWaitingDevice()) {
+        case WaitingDevice::kNone:
+        case WaitingDevice::kUndecided:
+            return;
+        case WaitingDevice::kLetGo:
+            LetGoOfWaitingDevice();
+            LogLine("The other Direct3D device was another tool's: the panel stays where it is.");
+            return;
+        case WaitingDevice::kTakesPanel:
+            break;
+    }
+    GraphicsDevice* const game = panel.waitingDevice;
+    const int32_t made = MakePanelOn(game);
+    // The panel's objects hold the device now; the wait's reference goes.
+    LetGoOfWaitingDevice();
+    if (!Failed(made)) LogLine("The panel moved to the game's Direct3D device.");
+}
+
+int32_t BuildPanel() {
+    ShareMeter meter;
+    return LayOutPanel();
+}
+
+void ReleasePanel() {
+    DropPanelObjects();
+    LetGoOfWaitingDevice();
 }

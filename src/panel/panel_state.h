@@ -18,7 +18,7 @@ struct BatchedDrawing {
 };
 
 struct PanelState {
-    GraphicsDevice* PanelDevice;  // the host's, borrowed: never released
+    GraphicsDevice* PanelDevice;  // the device the objects below were made on; borrowed, never released
     GraphicsFont* PanelFont;      // every text
     GraphicsLine* PanelLine;      // the background, as wide as the panel is high
     GraphicsLine* BarLine;        // every bar and the lit shift-up lights
@@ -39,6 +39,17 @@ struct PanelState {
     // drawn; the panel stays off until a later layout succeeds.
     bool laidOut;
     BatchedDrawing batched;
+    // Which device the panel lives on (device_choice.h). The references on
+    // PanelDevice that the panel's own objects hold, counted across every
+    // call that makes or gives up something on it.
+    int32_t deviceShare;
+    // A frame of the game has come while the panel stood on PanelDevice and
+    // no other device waited: PanelDevice is the game's.
+    bool deviceConfirmed;
+    // A device made while PanelDevice was still held by someone else and not
+    // yet the game's for certain. The panel holds a reference on it until a
+    // frame settles which of the two the game draws with.
+    GraphicsDevice* waitingDevice;
 };
 
 extern PanelState panel;

@@ -4,8 +4,9 @@
 // D3DXVECTOR2 and RECT; the Win32 layer hands them over as they are.
 //
 // Results are those of D3DX, passed on: negative for failure. The device is
-// only ever handed to the two creation functions, never called here; the
-// batched way of drawing (batched_graphics.h) is the one that draws on it.
+// handed to the two creation functions, and asked only how many hold it and
+// how high its back buffer is; the batched way of drawing
+// (batched_graphics.h) is the one that draws on it.
 #include <cstdint>
 
 struct GraphicsDevice;  // the host's IDirect3DDevice9, borrowed
@@ -62,3 +63,15 @@ int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, const 
 // Each takes null as nothing to release.
 void ReleaseFont(GraphicsFont* font);
 void ReleaseLine(GraphicsLine* line);
+
+// The device's reference count, as an AddRef and the Release after it give
+// it: its creator's references, those of every object made on it (the
+// panel's D3DX objects and what they make inside, such as a font's glyph
+// textures) and any the panel holds itself.
+uint32_t DeviceReferences(GraphicsDevice* device);
+// A reference of the panel's own, so that a device it means to move to stays
+// alive, and its release.
+void HoldDevice(GraphicsDevice* device);
+void LetGoOfDevice(GraphicsDevice* device);
+// The height of the device's back buffer in pixels; 0 when it cannot be read.
+uint32_t BackBufferHeight(GraphicsDevice* device);

@@ -6,6 +6,7 @@
 
 #include "config/config_file.h"
 #include "hook/chain.h"
+#include "panel/device_choice.h"
 #include "panel/device_loss.h"
 #include "panel/drawing.h"
 #include "panel/layout.h"
@@ -63,8 +64,9 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
             ShowError("RegisterRenderProc() failed.");
             return nullptr;
         }
-        // Two procs of the plugin's own: this cannot fail.
+        // Procs of the plugin's own: these cannot fail.
         RegisterDeviceResetProcs(PanelDeviceLost, PanelDeviceReset);
+        RegisterPanelDeviceProc(IsPanelDevice);
     }
 
     // Hand the Plugin over: the host owns it from here and frees it through

@@ -13,12 +13,28 @@ std::vector<std::string> misuses;
 bool recordCalls = true;
 uint64_t callCount = 0;
 bool refuseNonPositiveWidth = true;
+uint32_t backBufferHeight = 0;
 
 namespace {
 constexpr int kCallKinds = static_cast<int>(Call::Count);
 int32_t callsOfKind[kCallKinds];
 int32_t everyCallFails[kCallKinds];  // the result of each, 0 for none
 std::vector<std::pair<Call, int32_t>> failures;
+
+// The references on a device besides those of its objects.
+struct DeviceHolders {
+    const void* device;
+    int32_t others;
+    int32_t panel;
+};
+std::vector<DeviceHolders> deviceHolders;
+
+DeviceHolders& HoldersOf(const void* device) {
+    for (DeviceHolders& holders : deviceHolders)
+        if (holders.device == device) return holders;
+    deviceHolders.push_back({device, 0, 0});
+    return deviceHolders.back();
+}
 
 const char* kCallNames[kCallKinds] = {"CreateLine",  "CreateFont", "SetWidth",   "Begin",     "Draw",
                                       "End",         "DrawText",   "Release",    "CreateSprite",
@@ -129,11 +145,21 @@ void Reset() {
     recordCalls = true;
     callCount = 0;
     refuseNonPositiveWidth = true;
+    backBufferHeight = 0;
+    deviceHolders.clear();
     for (int32_t& count : callsOfKind) count = 0;
     for (int32_t& result : everyCallFails) result = 0;
 }
 
 void ClearCalls() { calls.clear(); }
+
+void SetHeldByOthers(const void* device, int32_t references) { HoldersOf(device).others = references; }
+
+int32_t PanelHolds(const void* device) {
+    for (const DeviceHolders& holders : deviceHolders)
+        if (holders.device == device) return holders.panel;
+    return 0;
+}
 
 int32_t NumberOf(const void* handle) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(handle)); }
 
@@ -287,8 +313,13 @@ int32_t EndLine(GraphicsLine* line) { return ObjectCall(Call::End, line, Kind::L
 
 namespace {
 // DrawTextA answers with the height of the text, 0 when nothing was drawn.
+void MarkDrawn(GraphicsFont* font) {
+    if (Object* object = Find(font)) object->drewText = true;
+}
+
 int32_t TextCall(Call call, GraphicsFont* font, GraphicsSprite* sprite, const char* text, int32_t count,
                  const PixelBox& box, uint32_t format, uint32_t colour) {
+    MarkDrawn(font);
     const int32_t result = Counted(call) != 0 ? 0 : box.bottom - box.top;
     if (!recordCalls) return result;
     Target(call, font, Kind::Font);
@@ -307,7 +338,10 @@ int32_t TextCall(Call call, GraphicsFont* font, GraphicsSprite* sprite, const ch
 
 int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, const PixelBox& box, uint32_t format,
                      uint32_t colour) {
-    if (!recordCalls) return Counted(Call::DrawText) != 0 ? 0 : box.bottom - box.top;
+    if (!recordCalls) {
+        MarkDrawn(font);
+        return Counted(Call::DrawText) != 0 ? 0 : box.bottom - box.top;
+    }
     return TextCall(Call::DrawText, font, nullptr, text, count, box, format, colour);
 }
 
@@ -366,3 +400,27 @@ int32_t SpriteDeviceReset(GraphicsSprite* sprite) { return Tell(Call::Reset, spr
 void ReleaseSprite(GraphicsSprite* sprite) { Release(sprite, Kind::Sprite); }
 
 void ReleaseSavedState(GraphicsStateBlock* state) { Release(state, Kind::State); }
+
+uint32_t DeviceReferences(GraphicsDevice* device) {
+    int32_t references = 0;
+    for (const Object& object : objects) {
+        if (object.released || object.device != device) continue;
+        references += object.drewText ? 2 : 1;
+    }
+    for (const DeviceHolders& holders : deviceHolders)
+        if (holders.device == device) references += holders.others + holders.panel;
+    return static_cast<uint32_t>(references);
+}
+
+void HoldDevice(GraphicsDevice* device) { ++HoldersOf(device).panel; }
+
+void LetGoOfDevice(GraphicsDevice* device) {
+    DeviceHolders& holders = HoldersOf(device);
+    if (holders.panel <= 0) {
+        misuses.push_back("LetGoOfDevice without a hold");
+        return;
+    }
+    --holders.panel;
+}
+
+uint32_t BackBufferHeight(GraphicsDevice*) { return backBufferHeight; }

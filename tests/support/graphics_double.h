@@ -62,6 +62,7 @@ struct Object {
     GraphicsDevice* device;
     float width;  // the last width a line accepted, 0 before any
     bool released;
+    bool drewText;  // a font that has drawn: it holds glyph textures on its device
 };
 
 // What D3DX answers a call it refuses (D3DERR_INVALIDCALL).
@@ -82,6 +83,17 @@ extern uint64_t callCount;
 // SetWidth of 0 or less fails with kInvalidCall and keeps the width, as D3DX
 // does; on by default.
 extern bool refuseNonPositiveWidth;
+
+// A device's references, as DeviceReferences counts them: those its creator
+// and everyone else hold (set here; none by default), one for each live
+// object made on it, one more for each live font that has drawn a text (its
+// glyph textures, which D3DX makes at the first text), and the panel's own
+// holds.
+void SetHeldByOthers(const void* device, int32_t references);
+int32_t PanelHolds(const void* device);
+// What BackBufferHeight answers for every device; 0 (cannot be read) by
+// default.
+extern uint32_t backBufferHeight;
 
 // The nth call of this kind counted from the last Reset (1 is the first)
 // fails with E_FAIL; a failed creation hands back null. FailEveryCall fails

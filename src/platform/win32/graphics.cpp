@@ -68,3 +68,21 @@ void ReleaseFont(GraphicsFont* font) {
 void ReleaseLine(GraphicsLine* line) {
     if (line) AsLine(line)->Release();
 }
+
+uint32_t DeviceReferences(GraphicsDevice* device) {
+    AsDevice(device)->AddRef();
+    return AsDevice(device)->Release();
+}
+
+void HoldDevice(GraphicsDevice* device) { AsDevice(device)->AddRef(); }
+
+void LetGoOfDevice(GraphicsDevice* device) { AsDevice(device)->Release(); }
+
+uint32_t BackBufferHeight(GraphicsDevice* device) {
+    IDirect3DSurface9* backBuffer = nullptr;
+    if (FAILED(AsDevice(device)->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) return 0;
+    D3DSURFACE_DESC description = {};
+    const HRESULT described = backBuffer->GetDesc(&description);
+    backBuffer->Release();
+    return FAILED(described) ? 0 : description.Height;
+}

@@ -20,6 +20,7 @@
 #include "hosted/plugin/host_image.h"
 #include "hosted/plugin/raw_host.h"
 #include "hosted/plugin/scene.h"
+#include "wine/support/game_device.h"
 #include "wine/support/message_capture.h"
 
 namespace {
@@ -560,6 +561,186 @@ TEST_F(HostedPlugin, UnloadWhileTheRenderThreadRunsFramesLeavesNoPatchAndNoFault
         Release(scene);
         EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
         if (HasFailure()) break;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Test mode on from the Settings page, as the player switches it: every
+// frame draws the whole panel.
+void SwitchTestModeOn(void* plugin) {
+    plugin_slots::DrawMenuPage(plugin);
+    plugin_slots::HandleMenuInput(plugin, 0, false, false, false, false, true);
+}
+
+// One frame of the game through its end-of-scene code; the pixels the panel
+// lit.
+int DrawGameFrame(Scene& scene) {
+    BeginFrame(scene);
+    CallEndScene(frameObject);
+    return EndFrameAndCountLitPixels(scene);
+}
+
+// How often each scenario with another tool's devices runs in one run of the
+// test program.
+constexpr int kOverlayRounds = 4;
+
+// An overlay injected at start makes a throw-away device on a hidden window
+// of its own thread, before the game makes its device: released at once, or
+// only after the game's CreateDevice. Either way the panel ends on the
+// game's device.
+TEST_F(HostedPlugin, AThrowAwayDeviceMadeBeforeTheGamesLeavesThePanelOnTheGames) {
+    for (bool releasedAtOnce : {true, false}) {
+        for (int round = 0; round < kOverlayRounds; ++round) {
+            SCOPED_TRACE(::testing::Message() << (releasedAtOnce ? "released at once" : "alive at CreateDevice")
+                                              << ", round " << round);
+            void* plugin = Create();
+            ASSERT_NE(plugin, nullptr);
+            SwitchTestModeOn(plugin);
+
+            ThreadDevice overlay;
+            overlay.window = SmallWindow();
+            HANDLE thread = CreateThread(nullptr, 0, CreateDeviceOnThread, &overlay, 0, nullptr);
+            ASSERT_NE(thread, nullptr);
+            ASSERT_EQ(WaitForSingleObject(thread, 60000), WAIT_OBJECT_0);
+            CloseHandle(thread);
+            ASSERT_EQ(overlay.created, D3D_OK);
+            if (releasedAtOnce) Release(overlay);
+
+            Scene scene = CreateScene();
+            ASSERT_TRUE(SUCCEEDED(scene.created)) << std::hex << scene.created;
+            if (!releasedAtOnce) {
+                // While the throw-away lives, held as much as the game's new
+                // device, no frame says which is the game's: none is drawn.
+                EXPECT_EQ(DrawGameFrame(scene), 0);
+                Release(overlay);
+            }
+            for (int frame = 0; frame < 3; ++frame) EXPECT_GT(DrawGameFrame(scene), 0) << "frame " << frame;
+            D3DPRESENT_PARAMETERS parameters = GamePresentParameters(scene.window, 1024, 768, false);
+            EXPECT_EQ(scene.device->Reset(&parameters), D3D_OK);
+            EXPECT_GT(DrawGameFrame(scene), 0);
+
+            plugin_slots::DeletingDestructor(plugin, 1);
+            Unload();
+            DestroyScene(scene);
+            EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// An overlay's thread that makes and releases throw-away devices, as one
+// injected in the middle of a race does, until told to stop.
+struct Overlay {
+    volatile LONG stop = 0;
+    volatile LONG devices = 0;
+    volatile LONG failures = 0;
+};
+
+DWORD WINAPI MakeThrowAwayDevices(void* argument) {
+    Overlay& overlay = *static_cast<Overlay*>(argument);
+    while (!overlay.stop) {
+        ThreadDevice made;
+        made.window = SmallWindow();
+        CreateDeviceOnThread(&made);
+        if (made.created != D3D_OK) InterlockedIncrement(&overlay.failures);
+        Release(made);
+        InterlockedIncrement(&overlay.devices);
+        Sleep(5);
+    }
+    return 0;
+}
+
+// Devices made on another thread while the game draws its frames take
+// nothing from the game's device: every frame but one that meets a
+// throw-away's CreateDevice at the very moment draws the panel, the game's
+// Reset succeeds (the panel's objects let go of the game's device, not of
+// the throw-away's), and nothing faults.
+TEST_F(HostedPlugin, ThrowAwayDevicesMadeDuringARaceLeaveThePanelOnTheGamesDevice) {
+    for (int round = 0; round < kOverlayRounds; ++round) {
+        SCOPED_TRACE(round);
+        void* plugin = Create();
+        ASSERT_NE(plugin, nullptr);
+        SwitchTestModeOn(plugin);
+        Scene scene = CreateScene();
+        ASSERT_TRUE(SUCCEEDED(scene.created)) << std::hex << scene.created;
+        ASSERT_GT(DrawGameFrame(scene), 0);
+
+        Overlay overlay;
+        HANDLE thread = CreateThread(nullptr, 0, MakeThrowAwayDevices, &overlay, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        int frames = 0;
+        int dark = 0;
+        for (; frames < 2000 && overlay.devices < 8; ++frames) dark += DrawGameFrame(scene) > 0 ? 0 : 1;
+        overlay.stop = 1;
+        ASSERT_EQ(WaitForSingleObject(thread, 60000), WAIT_OBJECT_0);
+        CloseHandle(thread);
+        EXPECT_GE(overlay.devices, 8);
+        EXPECT_EQ(overlay.failures, 0);
+        EXPECT_LE(dark, overlay.devices) << "of " << frames << " frames";
+
+        for (int frame = 0; frame < 3; ++frame) EXPECT_GT(DrawGameFrame(scene), 0) << "frame " << frame;
+        D3DPRESENT_PARAMETERS parameters = GamePresentParameters(scene.window, 1024, 768, false);
+        EXPECT_EQ(scene.device->Reset(&parameters), D3D_OK);
+        EXPECT_GT(DrawGameFrame(scene), 0);
+
+        plugin_slots::DeletingDestructor(plugin, 1);
+        Unload();
+        DestroyScene(scene);
+        EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
+        if (HasFailure()) return;
+    }
+}
+
+// A change of screen mode: where the settings file does not set the scale
+// and height, the panel follows the new height as it did the screen at
+// start-up; where it sets them, it stays.
+TEST_F(HostedPlugin, AResetToAnotherScreenHeightMovesThePanelUnlessTheFileSetsIt) {
+    struct Case {
+        const char* what;
+        const char* file;
+        bool follows;
+    };
+    const Case cases[] = {
+        {"a file that sets neither", "[Misc]\r\n    FontHeight          = 17\r\n", true},
+        {"a file that sets both",
+         "[Dimension]\r\n    MorvelScale         = 1.0\r\n    MorvelLayoutY       = 580.0\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(ConfigPath(), std::ios::binary) << c.file;
+        void* plugin = Create();
+        ASSERT_NE(plugin, nullptr);
+        SwitchTestModeOn(plugin);
+        Scene scene = CreateScene();
+        ASSERT_TRUE(SUCCEEDED(scene.created)) << std::hex << scene.created;
+
+        // Laid out for 768 lines (no Tarnwick.ini): from line 580 to 756.
+        BeginFrame(scene);
+        CallEndScene(frameObject);
+        EXPECT_EQ(EndFrameAndCountLitPixels(scene, 760), 0);
+
+        // For 1080 lines: from line 815 to 1063.
+        ASSERT_EQ(ResetScene(scene, 1440, 1080), D3D_OK);
+        BeginFrame(scene);
+        CallEndScene(frameObject);
+        const int below = EndFrameAndCountLitPixels(scene, 800);
+        if (c.follows) {
+            EXPECT_GT(below, 0);
+        } else {
+            EXPECT_EQ(below, 0);
+        }
+        BeginFrame(scene);
+        CallEndScene(frameObject);
+        EXPECT_GT(EndFrameAndCountLitPixels(scene), 0);
+
+        plugin_slots::DeletingDestructor(plugin, 1);
+        Unload();
+        DestroyScene(scene);
+        EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
+        RemoveConfig();
     }
 }
 

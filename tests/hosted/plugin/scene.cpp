@@ -34,11 +34,17 @@ void BeginFrame(Scene& scene) {
     scene.device->BeginScene();
 }
 
-int EndFrameAndCountLitPixels(Scene& scene) {
+int EndFrameAndCountLitPixels(Scene& scene, unsigned firstRow) {
     scene.device->EndScene();
     BackBufferPixels buffer;
     if (!ReadBackBuffer(scene.device, buffer)) return -1;
     int lit = 0;
-    for (uint32_t pixel : buffer.pixels) lit += pixel != 0 ? 1 : 0;
+    for (size_t at = static_cast<size_t>(firstRow) * buffer.width; at < buffer.pixels.size(); ++at)
+        lit += buffer.pixels[at] != 0 ? 1 : 0;
     return lit;
+}
+
+HRESULT ResetScene(Scene& scene, UINT width, UINT height) {
+    D3DPRESENT_PARAMETERS parameters = GamePresentParameters(scene.window, width, height, false);
+    return scene.device->Reset(&parameters);
 }

@@ -17,5 +17,10 @@ void DestroyScene(Scene& scene);
 
 // Clears the back buffer to black and begins the scene.
 void BeginFrame(Scene& scene);
-// Ends the scene and counts the back buffer's pixels that are not black.
-int EndFrameAndCountLitPixels(Scene& scene);
+// Ends the scene and counts the back buffer's pixels that are not black, in
+// the rows from firstRow down.
+int EndFrameAndCountLitPixels(Scene& scene, unsigned firstRow = 0);
+
+// Resets the device as the game does at a change of screen mode, to a back
+// buffer of the given size on the same window.
+HRESULT ResetScene(Scene& scene, UINT width, UINT height);

@@ -313,3 +313,52 @@ TEST_F(ConfigFile, OpenAndSaveRefuseMissingArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// A change of the screen mode: what the file or the player set stays, what
+// followed the screen at start-up follows the new one.
+TEST_F(ConfigFile, AChangeOfScreenHeightMovesOnlyTheDerivedScaleAndHeight) {
+    struct Case {
+        const char* what;
+        const char* file;  // null: no file at start-up
+        bool menuMovesLayoutY;
+        float scale;
+        float layoutY;
+    };
+    const Case cases[] = {
+        {"a file without either", "[Misc]\n    FontHeight          = 17\n", false, 1.40625f, 815.625f},
+        {"a file that sets the scale", "[Dimension]\n    MorvelScale         = 2.0\n", false, 2.0f, 815.625f},
+        {"a file that sets the height", "[Dimension]\n    MorvelLayoutY       = 300.0\n", false, 1.40625f, 300.0f},
+        {"a height the player moved in the menu", "[Misc]\n    FontHeight          = 17\n", true, 1.40625f, 590.0f},
+        {"a file created at start-up, which sets both", nullptr, false, 1.0f, 580.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.file) WriteFileBytes(kCfg, c.file);
+        ASSERT_EQ(LoadOrCreateConfig(), 0);
+        if (c.menuMovesLayoutY) settings.MorvelLayoutY += 10.0f;
+
+        EXPECT_FALSE(FollowScreenHeight(768)) << "the height it started with";
+        FollowScreenHeight(1080);
+        EXPECT_EQ(settings.MorvelScale, c.scale);
+        EXPECT_EQ(settings.MorvelLayoutY, c.layoutY);
+    }
+}
+
+// And back again: the derived values follow each change, from the height
+// they were derived for last.
+TEST_F(ConfigFile, TheDerivedValuesFollowEveryChangeOfHeight) {
+    WriteFileBytes(kCfg, "");
+    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    EXPECT_TRUE(FollowScreenHeight(1080));
+    EXPECT_TRUE(FollowScreenHeight(1024));
+    EXPECT_EQ(settings.MorvelScale, 1.3333334f);
+    EXPECT_EQ(settings.MorvelLayoutY, 773.3333f);
+    EXPECT_FALSE(FollowScreenHeight(1024));
+    EXPECT_FALSE(FollowScreenHeight(0));
+}
+
+}  // namespace
