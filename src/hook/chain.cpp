@@ -191,7 +191,9 @@ Placement InstallOnce(ChainDetour& detour, void* entry, const void* hook) {
     if (detour.trampoline.load(std::memory_order_acquire)) {
         return detour.restored || detour.left ? Placement::Refused : Placement::InPlace;
     }
-    if (!entry || hookState.passThrough) return Placement::Refused;
+    // Unloading: the hooks only pass calls on, and there is nothing to tell.
+    if (hookState.passThrough) return Placement::RefusedAgain;
+    if (!entry) return Placement::Refused;
     detour.restored = false;
     TellOtherHook(detour, entry);
     const DetourRefusal refusal = PlaceDetour(entry, hook, PatchNearJump, 0, &detour.trampoline);

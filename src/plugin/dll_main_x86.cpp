@@ -15,11 +15,14 @@ constexpr uint32_t kProcessDetach = 0;
 // The loader finds it by name, with the signature of the platform's DllMain.
 extern "C" int MORVEL_STDCALL DllMain(void* instance, uint32_t reason, void* reserved) {
     // Unloaded while the game goes on (FreeLibrary): the patched entries must
-    // lead back into the game's own code, and the drawing objects go with
-    // the library. When the whole process ends (reserved is not null), its
-    // other threads are already gone, Direct3D's own among them: releasing
-    // objects then can wait forever, and the patched code dies with the
-    // process anyway.
+    // lead back into the game's own code, and the drawing objects go where no
+    // frame can be drawing with them. This runs under the loader's lock: a
+    // thread of the game that needs it cannot finish while this one waits, so
+    // the teardown's waits are bounded, and what a call still running needs
+    // stays. When the whole process ends (reserved is not null), its other
+    // threads are already gone, Direct3D's own among them: nothing is waited
+    // for or released then, as releasing objects can wait forever, and the
+    // patched code dies with the process anyway.
     if (reason == kProcessDetach && reserved == nullptr) TeardownPlugin();
     return 1;
 }

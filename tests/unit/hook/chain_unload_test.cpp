@@ -191,13 +191,13 @@ TEST_F(ChainUnloadTest, ReleaseRunsOnceNoCallRunsThroughTheHooks) {
     EXPECT_EQ(releases, 1);
 }
 
-// A frame that is drawing when the library is unloaded.
+// A frame that is drawing when the library is unloaded, and fails.
 int32_t UnloadingRender(void*) {
     ++renders;
     RemoveHooks(CountingRelease);
     // Not while this frame may still draw.
     EXPECT_EQ(releases, 0);
-    return 0;
+    return -1;
 }
 
 TEST_F(ChainUnloadTest, ReleaseOfAnUnloadDuringAFrameRunsWhenTheFrameEnds) {
@@ -208,6 +208,7 @@ TEST_F(ChainUnloadTest, ReleaseOfAnUnloadDuringAFrameRunsWhenTheFrameEnds) {
     EXPECT_EQ(renders, 1);
     EXPECT_EQ(releases, 1);
     EXPECT_EQ(modules_double::pins.size(), 1u) << "the frame ran on in the library";
+    EXPECT_TRUE(system_double::shownBoxes.empty()) << "an unloading plugin shows nothing";
 
     // Frames that still come through only pass on.
     EndSceneFrame(hostObject);
