@@ -32,3 +32,13 @@ bool ReplaceFileWith(const char* source, const char* target);
 // Whether the file exists and is marked read-only: the player's way of
 // saying that it must not be changed.
 bool IsReadOnlyFile(const char* path);
+
+// What tells one version of a file from another: its last write time (in the
+// system's own units) and its size. A save by any program changes it.
+struct FileStamp {
+    bool found;  // false when the file is missing or cannot be asked
+    uint64_t writeTime;
+    uint64_t size;
+};
+// One look at the file's directory entry; the file is not opened.
+FileStamp ReadFileStamp(const char* path);

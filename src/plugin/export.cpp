@@ -14,6 +14,7 @@
 #include "platform/result.h"
 #include "platform/system.h"
 #include "plugin/plugin.h"
+#include "plugin/settings_watch.h"
 #include "telemetry/host_variant.h"
 #include "telemetry/sampling.h"
 
@@ -41,6 +42,9 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
         ShowError("Configuration File can not be created.");
         return nullptr;
     }
+    // The settings hold this version of the file; one saved by another
+    // program later is loaded at the menu.
+    WatchSettingsFile();
 
     // Recognise the host executable, and with it the addresses the panel
     // reads.

@@ -14,6 +14,7 @@
 #include "plugin/catalogues.h"
 #include "plugin/host_menu.h"
 #include "plugin/plugin.h"
+#include "plugin/settings_watch.h"
 #include "telemetry/test_mode.h"
 
 const float stepSizes[kStepCount] = {1.0f, 10.0f, 100.0f};
@@ -122,7 +123,10 @@ const char* Confirmation(int32_t& lastSelect, int32_t item, uint32_t& shownSince
 // A failed save or load must not be confirmed; the panel is laid out again
 // either way, as a failed load may have applied part of the file.
 void SaveSettings(int32_t& lastSelect) {
-    if (Failed(SaveConfigFile(kConfigPath, ParamTable))) {
+    const bool failed = Failed(SaveConfigFile(kConfigPath, ParamTable));
+    // The file now holds what the settings hold: not to be loaded again.
+    NoteOwnSave();
+    if (failed) {
         ShowMessageBox("SaveConfigFile Failed", "Info");
         lastSelect = 0;
     }
@@ -144,6 +148,16 @@ MenuState menuState = kMenuStateAtLoad;
 void ResetMenuState() { menuState = kMenuStateAtLoad; }
 
 void Plugin::DrawMenuPage() {
+    // A file saved by another program since is loaded as "Load Settings"
+    // loads it before the page shows the values, and confirmed there as a
+    // select on it is, when that is the page shown.
+    if (SettingsFileChanged()) {
+        if (page == kSettingsPage) {
+            lastSelect = kLoadItem;
+            menuState.loadedShownSince = 0;
+        }
+        LoadSettings(lastSelect);
+    }
     if (page == kStartStagePage)
         DrawStartStagePage();
     else if (page == kSettingsPage)

@@ -18,6 +18,8 @@ std::string currentDirectory = "C:\\Game";
 int32_t profileYRes = -1;
 std::vector<std::string> profilePaths;
 bool replaceSucceeds = true;
+FileStamp fileStamp = {true, 1, 0};
+uint64_t fileStampLooks = 0;
 
 void Reset() {
     shownBoxes.clear();
@@ -29,6 +31,8 @@ void Reset() {
     profileYRes = -1;
     profilePaths.clear();
     replaceSucceeds = true;
+    fileStamp = {true, 1, 0};
+    fileStampLooks = 0;
 }
 }  // namespace system_double
 
@@ -64,7 +68,9 @@ int32_t ProfileInt(const char* section, const char* key, int32_t defaultValue, c
 
 bool ReplaceFileWith(const char* source, const char* target) {
     if (!replaceSucceeds) return false;
-    return std::rename(source, target) == 0;
+    if (std::rename(source, target) != 0) return false;
+    ++fileStamp.writeTime;
+    return true;
 }
 
 bool IsReadOnlyFile(const char* path) {
@@ -72,4 +78,9 @@ bool IsReadOnlyFile(const char* path) {
     // would say yes to root whatever the mode.
     struct stat status;
     return stat(path, &status) == 0 && (status.st_mode & S_IWUSR) == 0;
+}
+
+FileStamp ReadFileStamp(const char*) {
+    ++fileStampLooks;
+    return fileStamp;
 }

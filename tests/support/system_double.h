@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system.h"
+
 struct ShownBox {
     std::string text;
     std::string title;
@@ -35,9 +37,13 @@ extern int32_t profileYRes;
 extern std::vector<std::string> profilePaths;
 // When false, ReplaceFileWith fails without touching either file.
 extern bool replaceSucceeds;
+// What ReadFileStamp answers for any path, and how often it was asked. A
+// ReplaceFileWith that succeeds moves the write time on, as a save does.
+extern FileStamp fileStamp;
+extern uint64_t fileStampLooks;
 
 // Back to the state of a fresh process: no boxes, tick 0, nothing slept, directory "C:\Game",
-// no YRes, replacing works.
+// no YRes, replacing works, every file found with write time 1 and size 0.
 void Reset();
 
 }  // namespace system_double

@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "plugin/menu.h"
 #include "plugin/plugin.h"
+#include "plugin/settings_watch.h"
 #include "support/graphics_double.h"
 #include "support/system_double.h"
 #include "telemetry/test_mode.h"
@@ -21,6 +22,7 @@ public:
         graphics_double::Reset();  // the menu lays the panel out again
         ResetTestMode();
         ResetMenuState();
+        ResetSettingsWatch();
         settings.PluginEnable = 1;
         settings.VisibleInRaces = 1;
         settings.VisibleInReplays = 1;
