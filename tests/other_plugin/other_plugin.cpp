@@ -10,7 +10,9 @@
 // Each hook counts its call and goes on where the entry's own code now
 // starts (trampoline, entry + 2 or the method the table held), leaving every
 // register and the stack as they were: the same stub serves any calling
-// convention, the game's member function included.
+// convention, the game's member function included. It begins with a frame
+// set up and taken down again, as compiled hooks begin, so that a plugin
+// that finds it in a method table can detour it as it would the method.
 extern "C" {
 volatile uint32_t otherCounts[OtherEntryCount];
 void* otherOriginals[OtherEntryCount];
@@ -26,6 +28,10 @@ void OtherHook5();
     ".globl _OtherHook" #index "\n"                              \
     ".p2align 4\n"                                               \
     "_OtherHook" #index ":\n"                                    \
+    "    pushl %ebp\n"                                           \
+    "    movl %esp, %ebp\n"                                      \
+    "    movl %ebp, %esp\n"                                      \
+    "    popl %ebp\n"                                            \
     "    lock incl _otherCounts+4*" #index "\n"                  \
     "    jmp *_otherOriginals+4*" #index "\n"
 

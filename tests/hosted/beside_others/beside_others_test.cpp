@@ -130,12 +130,28 @@ const Hooking kHookings[] = {
 
 enum class Party { Other, Morvel };
 
+// A fault on any thread ends the run at once with where it happened, rather
+// than waiting for a debugger that the tests' X server has no one to show.
+LONG WINAPI ReportFault(EXCEPTION_POINTERS* fault) {
+    const EXCEPTION_RECORD& record = *fault->ExceptionRecord;
+    std::fprintf(stderr, "fault 0x%08lX at %p, data address %p, on thread %lu\n", record.ExceptionCode,
+                 record.ExceptionAddress,
+                 record.NumberParameters > 1 ? reinterpret_cast<void*>(record.ExceptionInformation[1]) : nullptr,
+                 GetCurrentThreadId());
+    std::fflush(stderr);
+    ExitProcess(3);
+}
+
 class BesideOthers : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { installed = InstallPlugins(); }
+    static void SetUpTestSuite() {
+        SetUnhandledExceptionFilter(ReportFault);
+        installed = InstallPlugins();
+    }
 
     void SetUp() override {
         ASSERT_TRUE(installed) << "MorvelPlugin.dll or OtherPlugin.dll is not beside " << OwnFolder();
+        PrepareGameImage(false);
         ASSERT_NE(Entries().at[OtherEndScene], nullptr);
     }
 
@@ -348,6 +364,7 @@ TEST(BesideAProxy, DetoursTheExportThunkAndGivesItBack) {
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("d3d9.dll"), "Direct3DCreate9")));
     ASSERT_NE(create, nullptr);
     if (create[0] != 0xE9) GTEST_SKIP() << "d3d9.dll is not the proxy here";
+    SetUnhandledExceptionFilter(ReportFault);
     ASSERT_TRUE(InstallPlugins());
     MessageBoxCapture boxes;
     PrepareGameImage(false);
