@@ -13,7 +13,7 @@ namespace {
 
 // A game has a few dozen threads; the arrays are sized far beyond that.
 constexpr uint32_t MaxHeldThreads = 1024;
-constexpr DWORD ThreadAccess = THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_SET_CONTEXT | THREAD_QUERY_INFORMATION;
+constexpr DWORD ThreadAccess = THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_SET_CONTEXT;
 
 struct HeldThreads {
     // The thread that holds the others, 0 when none does, and how often it
@@ -22,6 +22,7 @@ struct HeldThreads {
     uint32_t depth = 0;
     bool complete = false;
     uint32_t count = 0;
+    DWORD threadIds[MaxHeldThreads];
     HANDLE handles[MaxHeldThreads];
     uintptr_t instructions[MaxHeldThreads];
 };
@@ -36,17 +37,13 @@ uintptr_t InstructionOf(HANDLE thread) {
     return context.Eip;
 }
 
-// Suspends one thread of the snapshot; false when it could not be stopped.
+// Suspends one thread of the snapshot; false when it may still run.
 bool HoldOne(DWORD threadId) {
     HANDLE thread = OpenThread(ThreadAccess, FALSE, threadId);
-    // A thread that has ended since the snapshot runs nothing.
+    // A thread of this process that cannot be opened has ended since the
+    // snapshot: it runs nothing.
     if (!thread) return true;
     if (SuspendThread(thread) == static_cast<DWORD>(-1)) {
-        CloseHandle(thread);
-        return true;
-    }
-    if (held.count == MaxHeldThreads) {
-        ResumeThread(thread);
         CloseHandle(thread);
         return false;
     }
@@ -73,7 +70,8 @@ bool HoldOtherThreads() {
     held.depth = 1;
     held.count = 0;
 
-    // The snapshot, while every thread still runs.
+    // The process's threads, read and the snapshot closed while every thread
+    // still runs; a thread started after it is not held.
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (snapshot == INVALID_HANDLE_VALUE) {
         held.complete = false;
@@ -81,13 +79,21 @@ bool HoldOtherThreads() {
     }
     const DWORD process = GetCurrentProcessId();
     bool complete = true;
+    uint32_t found = 0;
     THREADENTRY32 entry = {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
         if (entry.th32OwnerProcessID != process || entry.th32ThreadID == self) continue;
-        complete = HoldOne(entry.th32ThreadID) && complete;
+        if (found == MaxHeldThreads) {
+            complete = false;
+            break;
+        }
+        held.threadIds[found++] = entry.th32ThreadID;
     }
     CloseHandle(snapshot);
+
+    // Each one stopped where it is.
+    for (uint32_t i = 0; i < found; ++i) complete = HoldOne(held.threadIds[i]) && complete;
     held.complete = complete;
     return complete;
 }
