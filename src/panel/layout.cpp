@@ -257,12 +257,11 @@ int32_t MakePanelOn(GraphicsDevice* device) {
 }  // namespace
 
 int32_t InitProc(void* device) {
+    // No frame draws while the device is weighed and the panel, maybe, moves.
+    PanelDeviceGuard guard(PanelDeviceGuard::Mode::kWait);
     // A device that failed to be made takes nothing from the panel.
     GraphicsDevice* const offered = static_cast<GraphicsDevice*>(device);
     if (!offered && panel.PanelDevice) return E_FAIL;
-
-    // No frame draws while the device is weighed and the panel, maybe, moves.
-    PanelDeviceGuard guard(PanelDeviceGuard::Mode::kWait);
     switch (WeighNewDevice(offered)) {
         case NewDevice::kTakesPanel:
             return MakePanelOn(offered);

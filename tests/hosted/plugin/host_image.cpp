@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <initializer_list>
 
 volatile uint32_t endSceneRuns = 0;
 volatile uint32_t endSceneObject = 0;
@@ -10,6 +11,15 @@ volatile uint32_t endSceneObject = 0;
 namespace {
 
 void WriteWord(uint8_t* at, uint32_t word) { std::memcpy(at, &word, sizeof word); }
+
+// The game object, whose state stands at 0x728, and the two other objects
+// the plugin needs before it reads the state, as large as it reads them.
+alignas(16) uint8_t gameObject[0x800];
+alignas(16) uint8_t physicsObject[0x10600];
+alignas(16) uint8_t carInfoObject[0x200];
+constexpr uint32_t kGameStateOffset = 0x728;
+
+uint32_t AddressOf(const void* object) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object)); }
 
 void WriteCode(void* at, const void* code, size_t size) {
     DWORD previous = 0;
@@ -20,9 +30,18 @@ void WriteCode(void* at, const void* code, size_t size) {
 
 }  // namespace
 
+void SetHostGameState(int32_t state) {
+    std::memcpy(gameObject + kGameStateOffset, &state, sizeof state);
+    WriteWord(reinterpret_cast<uint8_t*>(kGameObjectPointerOne), AddressOf(gameObject));
+    WriteWord(reinterpret_cast<uint8_t*>(kPhysicsObjectPointerOne), AddressOf(physicsObject));
+    WriteWord(reinterpret_cast<uint8_t*>(kCarInfoObjectPointerOne), AddressOf(carInfoObject));
+}
+
 void PrepareHostImage(bool recognised) {
     WriteWord(reinterpret_cast<uint8_t*>(kSignatureAddressOne), recognised ? kSignatureWordOne : 0);
     WriteWord(reinterpret_cast<uint8_t*>(kSignatureAddressZero), 0);
+    for (uint32_t pointer : {kGameObjectPointerOne, kPhysicsObjectPointerOne, kCarInfoObjectPointerOne})
+        WriteWord(reinterpret_cast<uint8_t*>(pointer), 0);
 
     uint8_t code[] = {
         0x55,                                // push ebp

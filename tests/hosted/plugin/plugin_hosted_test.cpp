@@ -685,6 +685,9 @@ TEST_F(HostedPlugin, ThrowAwayDevicesMadeDuringARaceLeaveThePanelOnTheGamesDevic
         D3DPRESENT_PARAMETERS parameters = GamePresentParameters(scene.window, 1024, 768, false);
         EXPECT_EQ(scene.device->Reset(&parameters), D3D_OK);
         EXPECT_GT(DrawGameFrame(scene), 0);
+        // The panel was told of the game's Reset, not of a throw-away's.
+        EXPECT_NE(ReadText(PluginsFolder() + "\\MorvelPlugin.log").find("The game's device was reset"),
+                  std::string::npos);
 
         plugin_slots::DeletingDestructor(plugin, 1);
         Unload();
@@ -742,6 +745,82 @@ TEST_F(HostedPlugin, AResetToAnotherScreenHeightMovesThePanelUnlessTheFileSetsIt
         EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
         RemoveConfig();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The settings file as a text editor saves it: the one line changed, and a
+// write time later than any the plugin has seen.
+void EditorSetsLayoutX(const std::string& value) {
+    std::string text = ReadText(ConfigPath());
+    const size_t at = text.find("MorvelLayoutX");
+    const size_t equals = text.find('=', at);
+    const size_t end = text.find_first_of(" \t;\r\n", text.find_first_not_of(" \t", equals + 1));
+    text.replace(equals + 1, end - equals - 1, " " + value);
+    std::ofstream(ConfigPath(), std::ios::binary | std::ios::trunc) << text;
+    HANDLE file = CreateFileA(ConfigPath().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    FILETIME now = {};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER later = {};
+    later.LowPart = now.dwLowDateTime;
+    later.HighPart = now.dwHighDateTime;
+    later.QuadPart += 50000000ull;  // five seconds on
+    now.dwLowDateTime = later.LowPart;
+    now.dwHighDateTime = later.HighPart;
+    SetFileTime(file, nullptr, nullptr, &now);
+    CloseHandle(file);
+}
+
+// The Layout X value on a frame of the menu page, drawn once a look at the
+// file is due again.
+std::string LayoutXShownAfterASecond(void* plugin) {
+    Sleep(1100);
+    hostCalls.clear();
+    plugin_slots::DrawMenuPage(plugin);
+    std::string prefix = "DrawTextAt(270, 175, \"";
+    for (const std::string& call : hostCalls)
+        if (call.compare(0, prefix.size(), prefix) == 0) return call.substr(prefix.size(), call.size() - prefix.size() - 2);
+    return "<none>";
+}
+
+TEST_F(HostedPlugin, ASettingsFileSavedByAnEditorIsLoadedAtTheMenuButNotInARace) {
+    void* plugin = Create();
+    ASSERT_NE(plugin, nullptr);
+    Scene scene = CreateScene();
+    ASSERT_TRUE(SUCCEEDED(scene.created)) << std::hex << scene.created;
+    EXPECT_EQ(LayoutXShownAfterASecond(plugin), "30");
+
+    // Saved while a race runs: the menu page drawn over it leaves it.
+    SetHostGameState(1);
+    DrawGameFrame(scene);
+    EditorSetsLayoutX("123.0");
+    EXPECT_EQ(LayoutXShownAfterASecond(plugin), "30");
+
+    // Back at the game's menus: loaded at the next frame of the page.
+    SetHostGameState(0);
+    DrawGameFrame(scene);
+    EXPECT_EQ(LayoutXShownAfterASecond(plugin), "123");
+
+    // The plugin's own save is not loaded again: a change the menu made after
+    // it stays.
+    for (int i = 0; i < 5; ++i) plugin_slots::HandleMenuInput(plugin, 0, false, true, false, false, false);
+    plugin_slots::HandleMenuInput(plugin, 0, false, false, false, false, true);  // "Layout X" jumps to "Test"
+    for (int i = 0; i < 8; ++i) plugin_slots::HandleMenuInput(plugin, 0, false, true, false, false, false);
+    plugin_slots::HandleMenuInput(plugin, 0, false, false, false, false, true);  // "Save Settings"
+    EXPECT_EQ(ConfigValue(ReadText(ConfigPath()), "MorvelLayoutX"), "123.0");
+    for (int i = 0; i < 3; ++i) plugin_slots::HandleMenuInput(plugin, 0, true, false, false, false, false);
+    plugin_slots::HandleMenuInput(plugin, 0, false, false, false, true, false);  // Layout X + 10
+    EXPECT_EQ(LayoutXShownAfterASecond(plugin), "133");
+    EXPECT_EQ(LayoutXShownAfterASecond(plugin), "133");
+
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
+    plugin_slots::DeletingDestructor(plugin, 1);
+    Unload();
+    DestroyScene(scene);
+    SetHostGameState(0);
 }
 
 }  // namespace
