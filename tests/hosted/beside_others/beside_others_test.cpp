@@ -160,8 +160,15 @@ void ExpectLogNamesTheOthersHooks(const Hooking& hooking) {
 // than waiting for a debugger that the tests' X server has no one to show.
 LONG WINAPI ReportFault(EXCEPTION_POINTERS* fault) {
     const EXCEPTION_RECORD& record = *fault->ExceptionRecord;
-    std::fprintf(stderr, "fault 0x%08lX at %p, data address %p, on thread %lu\n", record.ExceptionCode,
-                 record.ExceptionAddress,
+    HMODULE module = nullptr;
+    char path[MAX_PATH] = "no module";
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCSTR>(record.ExceptionAddress), &module))
+        GetModuleFileNameA(module, path, sizeof path);
+    std::fprintf(stderr, "fault 0x%08lX at %p (%s + 0x%lX), data address %p, on thread %lu\n", record.ExceptionCode,
+                 record.ExceptionAddress, path,
+                 static_cast<unsigned long>(static_cast<const char*>(record.ExceptionAddress) -
+                                            reinterpret_cast<const char*>(module)),
                  record.NumberParameters > 1 ? reinterpret_cast<void*>(record.ExceptionInformation[1]) : nullptr,
                  GetCurrentThreadId());
     std::fflush(stderr);
