@@ -142,6 +142,10 @@ if(MORVEL_WITH_CROSS)
     endif()
   endforeach()
 
+  # The documented run of the hook's Wine tests works in their folder, on the
+  # files they write there: the two never run at once.
+  set_tests_properties(wine.hook check.documented_commands PROPERTIES RESOURCE_LOCK wine-work-hook)
+
   # End-to-end scenarios and other checks of the cross build register
   # themselves here.
   if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/tests.cmake)

@@ -54,8 +54,10 @@ COMMANDS = {
     "scripts/preview.sh CFG OUT.png": ("run", 120),
     "scripts/package.sh": ("run", 240),
     "build/config_tests --gtest_filter='Reader*'": ("run", 60),
+    # A thousand rounds of a thread held, moved and let go take their time
+    # on a busy machine.
     "cd build/wine-work/hook && ../../../scripts/wine-run.sh ../../wineprefix ../../cross/bin/hook_wine_tests.exe":
-        ("run", 120),
+        ("run", 300),
     "ctest --test-dir build -R wine.prefix": ("run", 120),
     "build/fuzz/config_roundtrip -max_total_time=3600 build/fuzz-corpus/config_roundtrip": ("bounded", 3),
     "build/fuzz/startup_roundtrip -fork=8 -max_len=1100 -max_total_time=3300 "

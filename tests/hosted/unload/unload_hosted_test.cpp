@@ -1,7 +1,9 @@
-// MorvelPlugin.dll unloaded while another program's hook stands over its
-// end-scene detour: the other's jump leads through the plugin's hook, so the
-// entry is left as it is, the library stays in memory and passes the game's
-// frames on, whatever the other does afterwards.
+// MorvelPlugin.dll unloaded while the game's frames go on: under frames that
+// run without a pause it lets go of everything and never faults; while
+// another program's hook stands over its end-scene detour, whose jump leads
+// through the plugin's hook, the entry is left as it is, the library stays
+// in memory and passes the game's frames on, whatever the other does
+// afterwards.
 #include <windows.h>
 
 #include <d3d9.h>
@@ -83,23 +85,99 @@ struct OtherHook {
     void Remove(void* entry) { WriteEntry(entry, saved); }
 };
 
-TEST(UnloadBesideAnotherHook, TheEntryIsLeftTheLibraryStaysAndFramesPassOn) {
-    const std::string plugins = Folder() + "\\Plugins";
-    CreateDirectoryA(plugins.c_str(), nullptr);
-    DeleteFileA((plugins + "\\MorvelPlugin.cfg").c_str());
-    ASSERT_TRUE(CopyFileA((OwnFolder() + "\\MorvelPlugin.dll").c_str(), (plugins + "\\MorvelPlugin.dll").c_str(),
-                          FALSE));
-    MessageBoxCapture boxes;
+std::string PluginsFolder() { return Folder() + "\\Plugins"; }
+
+// The DLL in the game's Plugins folder, with the game's image as the plugin
+// expects it.
+void PreparePluginsFolder() {
+    CreateDirectoryA(PluginsFolder().c_str(), nullptr);
+    DeleteFileA((PluginsFolder() + "\\MorvelPlugin.cfg").c_str());
+    CopyFileA((OwnFolder() + "\\MorvelPlugin.dll").c_str(), (PluginsFolder() + "\\MorvelPlugin.dll").c_str(), FALSE);
     PrepareHostImage(true);
+}
+
+// Loads the plugin and creates it as the game does; null on failure.
+void* LoadPlugin(HMODULE* module) {
+    *module = LoadLibraryA((PluginsFolder() + "\\MorvelPlugin.dll").c_str());
+    if (!*module) return nullptr;
+    auto create = reinterpret_cast<CreatePlugin>(reinterpret_cast<void*>(GetProcAddress(*module, "TNW_CreatePlugin")));
+    return create ? create(HostGameObject()) : nullptr;
+}
+
+// The game's render thread, without a pause between its end-of-scene calls,
+// so that a frame is often between the jump into a hook and its count, or
+// between its count and the jump back.
+struct FrameLoop {
+    volatile LONG stop = 0;
+    volatile LONG frames = 0;
+};
+
+DWORD WINAPI RunFrames(void* argument) {
+    FrameLoop& loop = *static_cast<FrameLoop*>(argument);
+    uint8_t object[512] = {};
+    while (!loop.stop) {
+        CallEndScene(object);
+        loop.frames = loop.frames + 1;
+    }
+    return 0;
+}
+
+void WaitForFrames(const FrameLoop& loop, LONG count) {
+    const LONG start = loop.frames;
+    for (int tries = 0; tries < 5000 && loop.frames - start < count; ++tries) Sleep(1);
+}
+
+// How often the plugin is loaded and unloaded under the running frames.
+constexpr int kFrameRounds = 20;
+
+// Runs before the scenario below, which leaves the library in memory for the
+// rest of the process.
+TEST(UnloadBesideAnotherHook, UnloadUnderFramesWithoutAPauseFreesEverythingAndNeverFaults) {
+    PreparePluginsFolder();
+    MessageBoxCapture boxes;
+    void* endScene = reinterpret_cast<void*>(kEndSceneEntryOne);
+    const EntryBytes endSceneBefore = ReadEntry(endScene);
+    for (int round = 0; round < kFrameRounds && !testing::Test::HasFailure(); ++round) {
+        SCOPED_TRACE(round);
+        HMODULE module = nullptr;
+        void* plugin = LoadPlugin(&module);
+        ASSERT_NE(plugin, nullptr);
+        Scene scene = CreateScene();
+        ASSERT_TRUE(SUCCEEDED(scene.created)) << std::hex << scene.created;
+        ASSERT_NE(ReadEntry(endScene), endSceneBefore);
+        plugin_slots::DeletingDestructor(plugin, 1);
+
+        FrameLoop loop;
+        HANDLE thread = CreateThread(nullptr, 0, RunFrames, &loop, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        WaitForFrames(loop, 1000);
+        FreeLibrary(module);
+        // Every frame found outside the hooks: nothing had to stay.
+        EXPECT_EQ(GetModuleHandleA("MorvelPlugin.dll"), nullptr);
+        EXPECT_EQ(ReadEntry(endScene), endSceneBefore);
+        WaitForFrames(loop, 1000);
+
+        loop.stop = 1;
+        EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+        DWORD exitCode = 1;
+        GetExitCodeThread(thread, &exitCode);
+        CloseHandle(thread);
+        EXPECT_EQ(exitCode, 0u);
+        DestroyScene(scene);
+    }
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
+}
+
+TEST(UnloadBesideAnotherHook, TheEntryIsLeftTheLibraryStaysAndFramesPassOn) {
+    PreparePluginsFolder();
+    const std::string plugins = PluginsFolder();
+    MessageBoxCapture boxes;
     void* endScene = reinterpret_cast<void*>(kEndSceneEntryOne);
     const EntryBytes endSceneBefore = ReadEntry(endScene);
 
     // The plugin first, with its panel on in every game state.
-    HMODULE module = LoadLibraryA((plugins + "\\MorvelPlugin.dll").c_str());
-    ASSERT_NE(module, nullptr);
-    auto create = reinterpret_cast<CreatePlugin>(reinterpret_cast<void*>(GetProcAddress(module, "TNW_CreatePlugin")));
-    ASSERT_NE(create, nullptr);
-    void* plugin = create(HostGameObject());
+    HMODULE module = nullptr;
+    void* plugin = LoadPlugin(&module);
     ASSERT_NE(plugin, nullptr);
     Scene scene = CreateScene();
     ASSERT_TRUE(SUCCEEDED(scene.created)) << std::hex << scene.created;
