@@ -171,6 +171,23 @@ LONG WINAPI ReportFault(EXCEPTION_POINTERS* fault) {
                                             reinterpret_cast<const char*>(module)),
                  record.NumberParameters > 1 ? reinterpret_cast<void*>(record.ExceptionInformation[1]) : nullptr,
                  GetCurrentThreadId());
+    // The code addresses on the faulting thread's stack, innermost first: the
+    // calls that led there.
+    const uintptr_t* stack = reinterpret_cast<const uintptr_t*>(fault->ContextRecord->Esp);
+    for (int word = 0, shown = 0; word < 1024 && shown < 24; ++word) {
+        MEMORY_BASIC_INFORMATION region = {};
+        if (!VirtualQuery(stack + word, &region, sizeof region) || region.State != MEM_COMMIT) break;
+        HMODULE caller = nullptr;
+        if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                reinterpret_cast<LPCSTR>(stack[word]), &caller))
+            continue;
+        char name[MAX_PATH] = {};
+        GetModuleFileNameA(caller, name, sizeof name);
+        const char* base = std::strrchr(name, '\\');
+        std::fprintf(stderr, "  stack %s + 0x%lX\n", base ? base + 1 : name,
+                     static_cast<unsigned long>(stack[word] - reinterpret_cast<uintptr_t>(caller)));
+        ++shown;
+    }
     std::fflush(stderr);
     ExitProcess(3);
 }
