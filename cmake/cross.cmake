@@ -65,6 +65,8 @@ endforeach()
 # DLL that tools/host_shell loads in the place of the game's own code, so that
 # the fixed addresses of the game are there to be filled in. They load the
 # real MorvelPlugin.dll; they link none of its code.
+# The other vendors' kind of code that some of them load beside it.
+add_subdirectory(${CMAKE_SOURCE_DIR}/tests/other_plugin ${CMAKE_BINARY_DIR}/other_plugin)
 morvel_test_folders(MORVEL_HOSTED_NAMES ${CMAKE_SOURCE_DIR}/tests/hosted)
 foreach(name ${MORVEL_HOSTED_NAMES})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hosted/${name}/*.cpp)
@@ -73,7 +75,7 @@ foreach(name ${MORVEL_HOSTED_NAMES})
   target_compile_options(${name}_hosted_tests PRIVATE ${MORVEL_WARNINGS})
   target_include_directories(${name}_hosted_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name}_hosted_tests PRIVATE morvel_wine_support d3d9 user32 kernel32)
-  add_dependencies(${name}_hosted_tests MorvelPlugin host_shell)
+  add_dependencies(${name}_hosted_tests MorvelPlugin host_shell OtherPlugin proxy_d3d9)
 endforeach()
 
 # Tools that are not shipped in the DLL: each folder of tools/ with a

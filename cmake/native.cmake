@@ -145,10 +145,15 @@ if(MORVEL_WITH_CROSS)
   foreach(name ${MORVEL_HOSTED_NAMES})
     set(work ${CMAKE_BINARY_DIR}/wine-work/hosted-${name})
     file(MAKE_DIRECTORY ${work})
-    add_test(NAME wine.hosted.${name}
-      COMMAND ${MORVEL_WINE_RUN} ${MORVEL_CROSS_DIR}/bin/host_shell.exe ${MORVEL_CROSS_DIR}/bin/${name}_hosted_tests.dll
-      WORKING_DIRECTORY ${work})
-    set_tests_properties(wine.hosted.${name} PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 600)
+    # A folder whose tests run in more than one way says how in runs.cmake.
+    if(EXISTS ${CMAKE_SOURCE_DIR}/tests/hosted/${name}/runs.cmake)
+      include(${CMAKE_SOURCE_DIR}/tests/hosted/${name}/runs.cmake)
+    else()
+      add_test(NAME wine.hosted.${name}
+        COMMAND ${MORVEL_WINE_RUN} ${MORVEL_CROSS_DIR}/bin/host_shell.exe ${MORVEL_CROSS_DIR}/bin/${name}_hosted_tests.dll
+        WORKING_DIRECTORY ${work})
+      set_tests_properties(wine.hosted.${name} PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 600)
+    endif()
   endforeach()
 
   # Checks of the built files: each tests/checks/<name>.sh is run with the
