@@ -50,7 +50,7 @@ FLOORS = [
         "all but the chain: opcode flags, decoder, detour, relocation, the trampoline pool and its lock"),
     # Address sets, detection and lookup.
     row(4, "host memory map", ["src/telemetry/host_variant.*", "src/telemetry/host_offsets.h"],
-        "`telemetry/host_variant`, `telemetry/host_offsets.h`: the host's address sets, detection and lookup"),
+        "the host's address sets, detection and lookup"),
     # The one thing telemetry needs from the panel.
     row(5, "gauge records", ["src/panel/gauge_records.h"],
         "the one thing telemetry needs from the panel"),
