@@ -57,11 +57,11 @@ foreach(source ${MORVEL_BENCH_SOURCES})
   add_test(NAME bench.${name} COMMAND bench_${name} --benchmark_min_time=0.001)
 endforeach()
 
-# The include order of src/ (DEVELOPERS.md, "Floors"), and the check's own
-# cases.
+# The include order of src/ and tools/, which DEVELOPERS.md ("Floors") shows,
+# and the check's own cases.
 find_program(MORVEL_PYTHON3 python3 REQUIRED)
 add_test(NAME check.include_floors
-  COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/include_floors.py ${CMAKE_SOURCE_DIR}/src)
+  COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/include_floors.py ${CMAKE_SOURCE_DIR})
 add_test(NAME check.include_floors_cases
   COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/include_floors_test.py)
 
