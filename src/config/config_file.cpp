@@ -158,8 +158,11 @@ bool FollowScreenHeight(int32_t height) {
 }
 
 ConfigResult LoadOrCreateConfig() {
-    // Every setting at its default.
-    ApplyDefaults(ParamTable);
+    // Every setting at its default. The table's own value texts are the
+    // product's and are all accepted (the tests apply them); a rejected one
+    // would already have shown its message, and the start-up goes on as it
+    // always has, so the result is not acted on here.
+    static_cast<void>(ApplyDefaults(ParamTable));
 
     // Scale and height from the host's screen, before the file is read, so
     // that a file that sets them wins.
