@@ -90,55 +90,59 @@ bool FollowHeight(float& setting, float (*derive)(int32_t), int32_t from, int32_
 
 }  // namespace
 
-int32_t OpenConfigFile(ConfigAccess access, const char* path, ParamEntry* rows) {
-    if (path == nullptr || path[0] == '\0' || rows == nullptr) return E_FAIL;
+ConfigResult OpenConfigFile(ConfigAccess access, const char* path, ParamEntry* rows) {
+    if (path == nullptr || path[0] == '\0' || rows == nullptr) return ConfigResult::kNoArgument;
     FILE* file = std::fopen(path, access == ConfigAccess::kRead ? "rb" : "wt");
-    if (file == nullptr) return E_FAIL;
-    int32_t result = access == ConfigAccess::kRead ? ReadConfigLines(file, rows) : WriteConfigLines(file, rows);
-    if (std::fclose(file) != 0) return E_FAIL;
+    if (file == nullptr) return ConfigResult::kOpenFailed;
+    const ConfigResult result =
+        access == ConfigAccess::kRead ? ReadConfigLines(file, rows) : WriteConfigLines(file, rows);
+    if (std::fclose(file) != 0) return ConfigResult::kCloseFailed;
     return result;
 }
 
-int32_t SaveConfigFile(const char* path, ParamEntry* table) {
-    if (path == nullptr || path[0] == '\0') return E_FAIL;
+ConfigResult SaveConfigFile(const char* path, ParamEntry* table) {
+    if (path == nullptr || path[0] == '\0') return ConfigResult::kNoArgument;
     // The file's own lines, with a line added for each setting of the menu
     // that the file lacks, or the whole template after it was created.
-    if (Failed(AddMissingMenuSettings(lineStore, table))) return E_FAIL;
+    const ConfigResult added = AddMissingMenuSettings(lineStore, table);
+    if (Failed(added)) return added;
     ParamEntry* rows = lineStore.rows != nullptr ? lineStore.rows : table;
-    if (rows == nullptr) return E_FAIL;
+    if (rows == nullptr) return ConfigResult::kNoArgument;
 
     // A read-only file is the player's wish that it stay as it is; replacing
     // it through a temporary file would overrule that.
-    if (IsReadOnlyFile(path)) return E_FAIL;
+    if (IsReadOnlyFile(path)) return ConfigResult::kReadOnly;
 
     // Written beside the file, then put in its place in one step.
     char temporary[kPathSize];
     int length = std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof temporary) return E_FAIL;
-    int32_t result = OpenConfigFile(ConfigAccess::kWrite, temporary, rows);
-    if (!Failed(result) && !ReplaceFileWith(temporary, path)) result = E_FAIL;
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof temporary) return ConfigResult::kPathTooLong;
+    ConfigResult result = OpenConfigFile(ConfigAccess::kWrite, temporary, rows);
+    if (!Failed(result) && !ReplaceFileWith(temporary, path)) result = ConfigResult::kReplaceFailed;
     if (Failed(result)) std::remove(temporary);
     return result;
 }
 
-int32_t LoadConfigFile(const char* path, ParamEntry* table) {
-    if (path == nullptr || path[0] == '\0' || table == nullptr) return E_FAIL;
+ConfigResult LoadConfigFile(const char* path, ParamEntry* table) {
+    if (path == nullptr || path[0] == '\0' || table == nullptr) return ConfigResult::kNoArgument;
     // A fresh store sized for the file as it is now: a file that grew or
     // was rearranged since start-up cannot overrun the store, and no line is
     // parsed into a table row.
     LineStore fresh;
-    if (Failed(MakeLineStoreForFile(path, &fresh, ReadErrors::kShown))) return E_FAIL;
+    const ConfigResult made = MakeLineStoreForFile(path, &fresh, ReadErrors::kShown);
+    if (Failed(made)) return made;
     LineStore previous = lineStore;
     lineStore = fresh;
 
     // The reading pass.
-    if (Failed(OpenConfigFile(ConfigAccess::kRead, path, table))) {
+    const ConfigResult read = OpenConfigFile(ConfigAccess::kRead, path, table);
+    if (Failed(read)) {
         FreeLineStore(lineStore);
         lineStore = previous;
-        return E_FAIL;
+        return read;
     }
     FreeLineStore(previous);
-    return 0;
+    return ConfigResult::kOk;
 }
 
 bool FollowScreenHeight(int32_t height) {
@@ -153,9 +157,12 @@ bool FollowScreenHeight(int32_t height) {
     return scale || layoutY;
 }
 
-int32_t LoadOrCreateConfig() {
-    // Every setting at its default.
-    ApplyDefaults(ParamTable);
+ConfigResult LoadOrCreateConfig() {
+    // Every setting at its default. The table's own value texts are the
+    // product's and are all accepted (the tests apply them); a rejected one
+    // would already have shown its message, and the start-up goes on as it
+    // always has, so the result is not acted on here.
+    static_cast<void>(ApplyDefaults(ParamTable));
 
     // Scale and height from the host's screen, before the file is read, so
     // that a file that sets them wins.
@@ -166,9 +173,12 @@ int32_t LoadOrCreateConfig() {
 
     // The counting pass. No file: the table is the store, and is written as
     // the template.
-    int32_t prepared = PrepareLineStore(kConfigPath, ParamTable);
-    if (prepared == kConfigFileMissing) return Failed(SaveConfigFile(kConfigPath, ParamTable)) ? E_FAIL : 0;
+    // A file that exists but cannot be counted is read again below, and
+    // fails there with its own message.
+    const ConfigResult prepared = PrepareLineStore(kConfigPath, ParamTable);
+    if (prepared == ConfigResult::kFileMissing)
+        return Failed(SaveConfigFile(kConfigPath, ParamTable)) ? ConfigResult::kCreateFailed : ConfigResult::kOk;
 
     // The file, read into the settings.
-    return Failed(LoadConfigFile(kConfigPath, ParamTable)) ? kConfigLoadFailed : 0;
+    return Failed(LoadConfigFile(kConfigPath, ParamTable)) ? ConfigResult::kLoadFailed : ConfigResult::kOk;
 }

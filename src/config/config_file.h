@@ -14,9 +14,9 @@ enum class ConfigAccess {
 
 // Once at start-up: the defaults, the scale and height derived from the
 // host's screen height, then the file read into the settings, or created when
-// missing. Returns 0; kConfigLoadFailed when an existing file failed to
-// load; E_FAIL when a missing file failed to be created.
-int32_t LoadOrCreateConfig();
+// missing. Returns kOk; kLoadFailed when an existing file failed to load;
+// kCreateFailed when a missing file failed to be created.
+ConfigResult LoadOrCreateConfig();
 
 // After a change of the host's screen mode: MorvelScale and MorvelLayoutY
 // follow a screen of this many lines as they did the host's screen at
@@ -29,18 +29,19 @@ bool FollowScreenHeight(int32_t height);
 // menu that the store has no line for gets one first. The lines go to a file
 // beside the target that replaces it only once it is complete, so a failed
 // save leaves the file as it was; a read-only file is not replaced at all.
-// Returns 0 or E_FAIL.
-int32_t SaveConfigFile(const char* path, ParamEntry* table);
+// Returns kOk; kNoArgument, kNoMemory, kReadOnly, kPathTooLong,
+// kReplaceFailed, or what writing the temporary file failed with.
+ConfigResult SaveConfigFile(const char* path, ParamEntry* table);
 
 // Reads the file into a fresh line store, applying its values to the table's
-// settings; the store it replaces is kept when the load fails. Returns 0 or
-// E_FAIL.
-int32_t LoadConfigFile(const char* path, ParamEntry* table);
+// settings; the store it replaces is kept when the load fails. Returns kOk;
+// kNoArgument, or what counting or reading the file failed with (a missing
+// file is kFileMissing).
+ConfigResult LoadConfigFile(const char* path, ParamEntry* table);
 
 // Opens the file, runs the reading pass with the table or the writing pass
 // with the rows, and closes it. The file is read as bytes (the reader takes
 // CR LF as a line end itself, and a Ctrl-Z byte is a character like any
 // other) and written in text mode, so that lines end in CR LF on Windows.
-// Returns E_FAIL for a missing argument, a failed open or close, else the
-// pass's result.
-int32_t OpenConfigFile(ConfigAccess access, const char* path, ParamEntry* rows);
+// Returns kNoArgument, kOpenFailed or kCloseFailed, else the pass's result.
+ConfigResult OpenConfigFile(ConfigAccess access, const char* path, ParamEntry* rows);

@@ -283,7 +283,7 @@ bool KeepWhole(ParamEntry& row, const LineInput& input, const char* text, const 
     return true;
 }
 
-int32_t ReadLines(LineInput& input, ParamEntry* table) {
+ConfigResult ReadLines(LineInput& input, ParamEntry* table) {
     ParamEntry* rows = lineStore.rows;
     for (int32_t k = 0;; ++k) {
         readerState.line = k + 1;
@@ -291,11 +291,11 @@ int32_t ReadLines(LineInput& input, ParamEntry* table) {
         if (read == LineRead::kError) {
             ShowReadFailure("Error occured at fgets function.");
             std::clearerr(input.file);
-            return E_FAIL;
+            return ConfigResult::kReadFailed;
         }
-        if (read == LineRead::kNoMemory) return E_FAIL;
+        if (read == LineRead::kNoMemory) return ConfigResult::kNoMemory;
         // More lines than were counted: the file grew since.
-        if (k >= lineStore.capacity - 1 && read != LineRead::kEnd) return E_FAIL;
+        if (k >= lineStore.capacity - 1 && read != LineRead::kEnd) return ConfigResult::kNoStore;
 
         ParamEntry& row = rows[k];
         ClearRow(row);
@@ -311,11 +311,11 @@ int32_t ReadLines(LineInput& input, ParamEntry* table) {
         LineShape shape;
         if (Failed(Separate(text, &row, &shape))) {
             ShowReadFailure("Error occured at Separate function.");
-            return E_FAIL;
+            return ConfigResult::kReadFailed;
         }
         if (row.kind == ParamKind::END) break;
         bool whole = input.length >= kLineSize - 1 || input.hasNul || shape.keptWhole;
-        if (whole && !KeepWhole(row, input, text, shape)) return E_FAIL;
+        if (whole && !KeepWhole(row, input, text, shape)) return ConfigResult::kNoMemory;
 
         ApplyLine(row, shape, table);
 
@@ -326,17 +326,17 @@ int32_t ReadLines(LineInput& input, ParamEntry* table) {
             break;
         }
     }
-    return 0;
+    return ConfigResult::kOk;
 }
 
 }  // namespace
 
-int32_t ReadConfigLines(FILE* file, ParamEntry* table) {
+ConfigResult ReadConfigLines(FILE* file, ParamEntry* table) {
     // Arguments, and a store of its own: a table serving as the store is
     // never parsed into.
-    if (file == nullptr || table == nullptr) return E_FAIL;
-    if (lineStore.rows == nullptr || lineStore.capacity == 0 || lineStore.rows == table) return E_FAIL;
-    if (std::fseek(file, 0, SEEK_SET) != 0) return E_FAIL;
+    if (file == nullptr || table == nullptr) return ConfigResult::kNoArgument;
+    if (lineStore.rows == nullptr || lineStore.capacity == 0 || lineStore.rows == table) return ConfigResult::kNoStore;
+    if (std::fseek(file, 0, SEEK_SET) != 0) return ConfigResult::kReadFailed;
     // Lines before the first header belong to no section, on every load
     // alike.
     readerState.CurrentSection[0] = '\0';
@@ -344,13 +344,13 @@ int32_t ReadConfigLines(FILE* file, ParamEntry* table) {
 
     // One line into each row.
     LineInput input = OpenLineInput(file);
-    int32_t result = ReadLines(input, table);
+    ConfigResult result = ReadLines(input, table);
     CloseLineInput(input);
     readerState.line = 0;
     if (Failed(result)) return result;
 
     // The stream's state.
-    return std::ferror(file) ? E_FAIL : 0;
+    return std::ferror(file) ? ConfigResult::kReadFailed : ConfigResult::kOk;
 }
 
 namespace {
@@ -369,13 +369,13 @@ void LogStoreRefused(int64_t lines) {
 
 }  // namespace
 
-int32_t MakeLineStoreForFile(const char* path, LineStore* store, ReadErrors readErrors) {
+ConfigResult MakeLineStoreForFile(const char* path, LineStore* store, ReadErrors readErrors) {
     *store = {nullptr, 0};
     errno = 0;
     FILE* file = std::fopen(path, "rb");
     // Only a missing file may be created afresh; one that exists but cannot
     // be opened must not be replaced by the template.
-    if (file == nullptr) return errno == ENOENT ? kConfigFileMissing : E_FAIL;
+    if (file == nullptr) return errno == ENOENT ? ConfigResult::kFileMissing : ConfigResult::kOpenFailed;
 
     int64_t count = 0;
     LineInput input = OpenLineInput(file);
@@ -388,7 +388,7 @@ int32_t MakeLineStoreForFile(const char* path, LineStore* store, ReadErrors read
             CloseLineInput(input);
             std::clearerr(file);
             std::fclose(file);
-            return E_FAIL;
+            return read == LineRead::kError ? ConfigResult::kReadFailed : ConfigResult::kNoMemory;
         }
         ++count;
         if (read == LineRead::kLastLine) break;
@@ -396,30 +396,31 @@ int32_t MakeLineStoreForFile(const char* path, LineStore* store, ReadErrors read
     CloseLineInput(input);
 
     LineStore made = MakeLineStore(count);
-    if (std::fclose(file) != 0 || made.rows == nullptr) {
+    const bool closed = std::fclose(file) == 0;
+    if (!closed || made.rows == nullptr) {
         // Told once: at start-up the load after the silent count meets it again.
         if (made.rows == nullptr && readErrors == ReadErrors::kShown) LogStoreRefused(count);
         FreeLineStore(made);
-        return E_FAIL;
+        return closed ? ConfigResult::kStoreRefused : ConfigResult::kCloseFailed;
     }
     *store = made;
-    return 0;
+    return ConfigResult::kOk;
 }
 
-int32_t PrepareLineStore(const char* path, ParamEntry* table) {
-    if (path == nullptr || path[0] == '\0' || table == nullptr) return E_FAIL;
+ConfigResult PrepareLineStore(const char* path, ParamEntry* table) {
+    if (path == nullptr || path[0] == '\0' || table == nullptr) return ConfigResult::kNoArgument;
     // Count the lines and make the store; the reading pass that follows
     // reports a read error itself.
     LineStore store;
-    int32_t result = MakeLineStoreForFile(path, &store, ReadErrors::kSilent);
-    if (result == kConfigFileMissing) {
+    const ConfigResult result = MakeLineStoreForFile(path, &store, ReadErrors::kSilent);
+    if (result == ConfigResult::kFileMissing) {
         ReplaceLineStore({table, 0});
-        return kConfigFileMissing;
+        return result;
     }
     if (Failed(result)) {
         ReplaceLineStore({nullptr, 0});
-        return E_FAIL;
+        return result;
     }
     ReplaceLineStore(store);
-    return 0;
+    return ConfigResult::kOk;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "config/config_results.h"
 #include "config/line_store.h"
 #include "config/param_entry.h"
 
@@ -31,8 +32,10 @@ int32_t Separate(const char* line, ParamEntry* row, LineShape* shape = nullptr);
 int32_t FindParam(ParamEntry* line, const ParamEntry* table);
 
 // The reading pass: every line of the open file into the line store, each
-// matched value applied to the table's settings. Returns 0 or E_FAIL.
-int32_t ReadConfigLines(FILE* file, ParamEntry* table);
+// matched value applied to the table's settings. Returns kOk; kNoArgument,
+// kNoStore without a store of its own or for a file longer than it,
+// kReadFailed, or kNoMemory.
+ConfigResult ReadConfigLines(FILE* file, ParamEntry* table);
 
 // Whether the counting pass shows a read error itself: it does before a
 // load from the menu, whose reading pass never runs then; at start-up the
@@ -40,12 +43,15 @@ int32_t ReadConfigLines(FILE* file, ParamEntry* table);
 enum class ReadErrors { kSilent, kShown };
 
 // Counts the file's lines and makes a store of that many empty rows.
-// kConfigFileMissing when the file does not exist, E_FAIL when it cannot be
-// read ("Error occured at fgets function." first, when asked to show it) or
-// has more lines than a store holds (logged with its count, when asked).
-int32_t MakeLineStoreForFile(const char* path, LineStore* store, ReadErrors readErrors);
+// kFileMissing when the file does not exist, kOpenFailed when it exists but
+// cannot be opened, kReadFailed when it cannot be read ("Error occured at
+// fgets function." first, when asked to show it), kStoreRefused when it has
+// more lines than a store holds (logged with its count, when asked),
+// kNoMemory or kCloseFailed.
+ConfigResult MakeLineStoreForFile(const char* path, LineStore* store, ReadErrors readErrors);
 
 // The counting pass at start-up: makes the store for the file, or makes the
-// table the store when the file does not exist (kConfigFileMissing, so that
-// the caller creates it). Returns 0, kConfigFileMissing or E_FAIL.
-int32_t PrepareLineStore(const char* path, ParamEntry* table);
+// table the store when the file does not exist (kFileMissing, so that the
+// caller creates it). Returns kOk, kFileMissing, kNoArgument or what
+// MakeLineStoreForFile refused with.
+ConfigResult PrepareLineStore(const char* path, ParamEntry* table);

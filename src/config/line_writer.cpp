@@ -138,25 +138,25 @@ int32_t FormatParamLine(char (&buffer)[kLineSize], ParamEntry* row) {
     return 0;
 }
 
-int32_t WriteConfigLines(FILE* file, ParamEntry* rows) {
+ConfigResult WriteConfigLines(FILE* file, ParamEntry* rows) {
     // Arguments.
-    if (file == nullptr || rows == nullptr) return E_FAIL;
-    if (std::fseek(file, 0, SEEK_SET) != 0) return E_FAIL;
+    if (file == nullptr || rows == nullptr) return ConfigResult::kNoArgument;
+    if (std::fseek(file, 0, SEEK_SET) != 0) return ConfigResult::kWriteFailed;
 
     // One line per row.
     for (ParamEntry* row = rows; row->kind != ParamKind::END; ++row) {
         if (row->wholeLine != nullptr) {
             // A line the record could not hold goes back as it was read.
             if (row->kind == ParamKind::SECTION) CopyText(readerState.CurrentSection, sizeof readerState.CurrentSection, row->section);
-            if (!WriteWholeLine(file, row)) return E_FAIL;
+            if (!WriteWholeLine(file, row)) return ConfigResult::kWriteFailed;
             continue;
         }
         char line[kLineSize];
         line[0] = '\0';
-        if (Failed(FormatParamLine(line, row))) return E_FAIL;
-        if (std::fputs(line, file) < 0) return E_FAIL;
+        if (Failed(FormatParamLine(line, row))) return ConfigResult::kWriteFailed;
+        if (std::fputs(line, file) < 0) return ConfigResult::kWriteFailed;
     }
 
     // The stream's state.
-    return std::ferror(file) ? E_FAIL : 0;
+    return std::ferror(file) ? ConfigResult::kWriteFailed : ConfigResult::kOk;
 }

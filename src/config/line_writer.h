@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "config/config_results.h"
 #include "config/param_entry.h"
 
 // Gives every setting the value of its row's own value text. Returns 0, or
@@ -24,6 +25,6 @@ bool FormatSettingText(const ParamEntry& row, char* text, size_t size);
 int32_t FormatParamLine(char (&buffer)[kLineSize], ParamEntry* row);
 
 // Writes one line per row, from the first row up to the END row, into a file
-// open for writing in text mode. Returns 0, or E_FAIL at the first row that
-// fails to format or to be written.
-int32_t WriteConfigLines(FILE* file, ParamEntry* rows);
+// open for writing in text mode. Returns kOk; kNoArgument, or kWriteFailed
+// at the first row that fails to format or to be written.
+ConfigResult WriteConfigLines(FILE* file, ParamEntry* rows);

@@ -120,8 +120,8 @@ void KeepStartUpValueOf(const void* setting) {
         if (kMenuSettings[i] == setting) std::memcpy(&readerState.menuSettingsAtStartUp[i], setting, sizeof(uint32_t));
 }
 
-int32_t AddMissingMenuSettings(LineStore& store, const ParamEntry* table) {
-    if (store.rows == nullptr || store.capacity == 0 || table == nullptr) return 0;
+ConfigResult AddMissingMenuSettings(LineStore& store, const ParamEntry* table) {
+    if (store.rows == nullptr || store.capacity == 0 || table == nullptr) return ConfigResult::kOk;
 
     // Which settings to add, all decided before the store changes.
     const ParamEntry* toAdd[kMenuSettingCount];
@@ -130,31 +130,32 @@ int32_t AddMissingMenuSettings(LineStore& store, const ParamEntry* table) {
         toAdd[i] = RowToAdd(store, table, i);
         if (toAdd[i] != nullptr) ++missing;
     }
-    if (missing == 0) return 0;
+    if (missing == 0) return ConfigResult::kOk;
 
     // Room for each missing setting and its header, made once: a store can
     // hold a large file's lines.
     size_t room = static_cast<size_t>(store.capacity) + 2 * missing;
     auto* rows = static_cast<ParamEntry*>(std::realloc(store.rows, room * sizeof(ParamEntry)));
-    if (rows == nullptr) return E_FAIL;
+    if (rows == nullptr) return ConfigResult::kNoMemory;
     store.rows = rows;
 
     for (const ParamEntry* row : toAdd) {
         if (row == nullptr) continue;
         PlaceRow(store, table, *row);
     }
-    return 0;
+    return ConfigResult::kOk;
 }
 
-int32_t AddSettingLine(LineStore& store, const ParamEntry* table, const void* setting) {
-    if (store.rows == nullptr || store.capacity == 0 || table == nullptr || IsBound(store, setting)) return 0;
+ConfigResult AddSettingLine(LineStore& store, const ParamEntry* table, const void* setting) {
+    if (store.rows == nullptr || store.capacity == 0 || table == nullptr || IsBound(store, setting))
+        return ConfigResult::kOk;
     const ParamEntry* row = TableRow(table, setting);
-    if (row == nullptr) return 0;
+    if (row == nullptr) return ConfigResult::kOk;
     // Room for the line and its header.
     const size_t room = static_cast<size_t>(store.capacity) + 2;
     auto* rows = static_cast<ParamEntry*>(std::realloc(store.rows, room * sizeof(ParamEntry)));
-    if (rows == nullptr) return E_FAIL;
+    if (rows == nullptr) return ConfigResult::kNoMemory;
     store.rows = rows;
     PlaceRow(store, table, *row);
-    return 0;
+    return ConfigResult::kOk;
 }

@@ -6,6 +6,7 @@
 // scale and height keep following the host's screen.
 #include <cstdint>
 
+#include "config/config_results.h"
 #include "config/line_store.h"
 #include "config/param_entry.h"
 
@@ -26,12 +27,12 @@ void KeepStartUpValueOf(const void* setting);
 // comment lines behind it stay with the next header), or under a copy of the
 // table's header at the end when the store has no such section. Every other
 // row stays as it was. A table serving as the store already holds them all.
-// Returns 0, or E_FAIL when memory runs out (the store then holds the same
-// rows).
-int32_t AddMissingMenuSettings(LineStore& store, const ParamEntry* table);
+// Returns kOk, or kNoMemory when memory runs out (the store then holds the
+// same rows).
+ConfigResult AddMissingMenuSettings(LineStore& store, const ParamEntry* table);
 
 // Adds the setting's table row to the store as AddMissingMenuSettings adds a
 // menu setting's, when no row of the store is bound to it: the settings
 // editor gives a line to each setting the player changed that the file has
-// none for. Returns 0, or E_FAIL when memory runs out.
-int32_t AddSettingLine(LineStore& store, const ParamEntry* table, const void* setting);
+// none for. Returns kOk, or kNoMemory when memory runs out.
+ConfigResult AddSettingLine(LineStore& store, const ParamEntry* table, const void* setting);

@@ -22,6 +22,16 @@ namespace {
 
 void ShowError(const char* text) { ShowMessageBox(text, "Error"); }
 
+// The start-up's message for a settings file that stops it; null when the
+// plugin goes on.
+const char* ConfigErrorText(ConfigResult loaded) {
+    switch (loaded) {
+        case ConfigResult::kLoadFailed: return "Configuration File can not be loaded.";
+        case ConfigResult::kCreateFailed: return "Configuration File can not be created.";
+        default: return nullptr;
+    }
+}
+
 }  // namespace
 
 PluginInterface* TNW_CreatePlugin(HostGame* host) {
@@ -31,15 +41,11 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
 
     // Load the settings; a missing file is created with the defaults. Nothing
     // read from the host's memory is kept from an earlier start.
-    int32_t loaded = LoadOrCreateConfig();
+    const ConfigResult loaded = LoadOrCreateConfig();
     ResetHostPointers();
     ResetTelemetry();
-    if (loaded == kConfigLoadFailed) {
-        ShowError("Configuration File can not be loaded.");
-        return nullptr;
-    }
-    if (loaded == E_FAIL) {
-        ShowError("Configuration File can not be created.");
+    if (const char* text = ConfigErrorText(loaded)) {
+        ShowError(text);
         return nullptr;
     }
     // The settings hold this version of the file; one saved by another

@@ -112,10 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(inputPath, std::ios::binary | std::ios::trunc);
         out << input;
     }
-    if (LoadConfigFile(inputPath.c_str(), ParamTable) != 0) Fail("load failed", 0);
+    if (LoadConfigFile(inputPath.c_str(), ParamTable) != ConfigResult::kOk) Fail("load failed", 0);
     // The store as the writer gives it back; the lines a menu save adds are
     // the start-up target's concern.
-    if (OpenConfigFile(ConfigAccess::kWrite, outputPath.c_str(), lineStore.rows) != 0) Fail("save failed", 0);
+    if (OpenConfigFile(ConfigAccess::kWrite, outputPath.c_str(), lineStore.rows) != ConfigResult::kOk)
+        Fail("save failed", 0);
 
     std::vector<std::string> before = LinesOf(input);
     std::string saved = ReadFileBytes(outputPath);

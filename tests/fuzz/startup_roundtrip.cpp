@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // Start-up, as the export runs it.
-    if (LoadOrCreateConfig() != 0) Fail("start-up failed");
+    if (LoadOrCreateConfig() != ConfigResult::kOk) Fail("start-up failed");
     ResetHostPointers();
     ResetTelemetry();
 
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The menu's "Save Settings".
-    if (SaveConfigFile(kConfigPath, ParamTable) != 0) Fail("save failed");
+    if (SaveConfigFile(kConfigPath, ParamTable) != ConfigResult::kOk) Fail("save failed");
     if (!graphics_double::misuses.empty()) Fail(graphics_double::misuses.front().c_str());
 
     // What the run made is given back, so that the leak check sees a run that

@@ -147,7 +147,7 @@ TEST_F(Writer, WriteConfigLinesStopsAtTheFailingRow) {
     settings.UseMilePerHour = 2;
     FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(WriteConfigLines(file, ParamTable), E_FAIL);
+    EXPECT_EQ(WriteConfigLines(file, ParamTable), ConfigResult::kWriteFailed);
     long written = std::ftell(file);
     std::rewind(file);
     std::string text(static_cast<size_t>(written), '\0');
@@ -157,7 +157,7 @@ TEST_F(Writer, WriteConfigLinesStopsAtTheFailingRow) {
     std::string golden = Golden("default_768.cfg");
     size_t gauge = golden.find("[Gauge]");
     EXPECT_EQ(text, golden.substr(0, golden.find('\n', gauge) + 1));
-    EXPECT_EQ(WriteConfigLines(nullptr, ParamTable), E_FAIL);
+    EXPECT_EQ(WriteConfigLines(nullptr, ParamTable), ConfigResult::kNoArgument);
 }
 
 }  // namespace

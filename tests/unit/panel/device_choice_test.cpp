@@ -188,7 +188,7 @@ TEST_F(DeviceChoice, AResetToAnotherHeightLaysThePanelOutForIt) {
     GameFolder game;
     ASSERT_TRUE(game.Enter());
     WriteFileBytes(kConfigPath, "");  // sets nothing: scale and height follow the screen
-    ASSERT_EQ(LoadOrCreateConfig(), 0);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
     ASSERT_EQ(Create(kGame), 0);
     graphics_double::backBuffer = {1024, 768};
     PanelDeviceLost();

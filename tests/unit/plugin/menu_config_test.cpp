@@ -45,7 +45,7 @@ public:
     void SetUp() override {
         PluginTest::SetUp();
         ASSERT_TRUE(folder.Enter());
-        ASSERT_EQ(LoadOrCreateConfig(), 0);
+        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
         ASSERT_TRUE(system_double::shownBoxes.empty());
         panel.PanelDevice = reinterpret_cast<GraphicsDevice*>(0x1000);
         graphics_double::Reset();
@@ -191,7 +191,7 @@ TEST_F(MenuWithConfig, OnlyALoadTellsOfGaugesThatShareACell) {
     // The table keeps the last value text read as its default: the created
     // file read again gives it back for the tests after this one.
     WriteFileBytes(kConfigPath, created);
-    ASSERT_EQ(LoadConfigFile(kConfigPath, ParamTable), 0);
+    ASSERT_EQ(LoadConfigFile(kConfigPath, ParamTable), ConfigResult::kOk);
 }
 
 TEST_F(MenuWithConfig, PanelIsLaidOutAgainAfterEveryChangeThatMovesOrShowsIt) {

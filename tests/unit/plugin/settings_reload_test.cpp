@@ -31,7 +31,7 @@ public:
         PluginTest::SetUp();
         ASSERT_TRUE(folder.Enter());
         WriteFileBytes(kConfigPath, kStartFile);
-        ASSERT_EQ(LoadOrCreateConfig(), 0);
+        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
         panel.PanelDevice = reinterpret_cast<GraphicsDevice*>(0x1000);
         graphics_double::Reset();
         system_double::tickCount = 1000;
