@@ -106,9 +106,9 @@ protected:
         resetEvents.clear();
         endSceneSeen = {};
         SetEndSceneAddress(reinterpret_cast<uint32_t>(&TestEndScene));
-        ASSERT_EQ(RegisterInitProc(TestInitProc), 0);
-        ASSERT_EQ(RegisterRenderProc(TestRenderProc), 0);
-        ASSERT_EQ(RegisterDeviceResetProcs(TestLostProc, TestResetProc), 0);
+        ASSERT_EQ(RegisterInitProc(TestInitProc), ChainResult::Done);
+        ASSERT_EQ(RegisterRenderProc(TestRenderProc), ChainResult::Done);
+        ASSERT_EQ(RegisterDeviceResetProcs(TestLostProc, TestResetProc), ChainResult::Done);
     }
 
     // Whatever a test left detoured comes back at unload, complete or not;
@@ -128,7 +128,7 @@ protected:
     // detoured entries. Their results are kept for the test to check.
     void StartHost(UINT adapter = D3DADAPTER_DEFAULT, void* endScene = Code(&TestEndScene)) {
         SetEndSceneAddress(reinterpret_cast<uint32_t>(endScene));
-        ASSERT_EQ(InstallCreateHook(), 0);
+        ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
         direct3D = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(direct3D, nullptr);
         created = CreateDevice(direct3D, adapter, &device);
@@ -176,7 +176,7 @@ HWND HookChain::window = nullptr;
 
 TEST_F(HookChain, FullChainRunsTheRenderProcBeforeEveryEndSceneAndComesOffWhole) {
     MessageBoxCapture capture;
-    ASSERT_EQ(InstallCreateHook(), 0);
+    ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
     EXPECT_EQ(JumpTarget(createEntry), Code(&Direct3DCreate9Hook));
 
     StartHost();
@@ -207,7 +207,7 @@ TEST_F(HookChain, FullChainRunsTheRenderProcBeforeEveryEndSceneAndComesOffWhole)
         EXPECT_EQ(endSceneSeen.callerFrame, 0x66666666u);
     }
 
-    EXPECT_EQ(RemoveHooks(), 0);
+    EXPECT_EQ(RemoveHooks(), ChainResult::Done);
     EXPECT_EQ(Snapshot(createEntry), createBefore);
     EXPECT_EQ(Snapshot(deviceEntry), deviceBefore);
     EXPECT_EQ(Snapshot(Code(&TestEndScene)), endSceneBefore);
@@ -237,7 +237,7 @@ TEST_F(HookChain, SecondObjectAndDevicePassThroughTheSameDetours) {
 
     CallEndScene(Code(&TestEndScene), hostObject, 1, 2);
     EXPECT_EQ(renderCalls.size(), 1u);
-    EXPECT_EQ(RemoveHooks(), 0);
+    EXPECT_EQ(RemoveHooks(), ChainResult::Done);
 
     secondDevice->Release();
     second->Release();
@@ -277,7 +277,7 @@ TEST_F(HookChain, ResetIsToldBeforeAndAfterAndTheHostGetsItsResult) {
     EXPECT_TRUE(resetEvents.empty());
     other->Release();
     EXPECT_TRUE(capture.boxes().empty());
-    EXPECT_EQ(RemoveHooks(), 0);
+    EXPECT_EQ(RemoveHooks(), ChainResult::Done);
 
     // The log has each good Reset of the panel's device and the failure, once.
     StopLog();
@@ -304,7 +304,7 @@ TEST_F(HookChain, RenderProcThatFailsOnceGivesOneBoxAndTheHostGoesOn) {
     }
     EXPECT_EQ(renderCalls.size(), 1u);
     EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{"RenderProc Failed.", "Error"}}));
-    EXPECT_EQ(RemoveHooks(), 0);
+    EXPECT_EQ(RemoveHooks(), ChainResult::Done);
 }
 
 // What the chain cannot do is shown and left undone; the host receives
@@ -320,7 +320,7 @@ TEST_F(HookChain, FailedInitProcLeavesTheDeviceToTheHost) {
     CallEndScene(Code(&TestEndScene), hostObject, 1, 2);
     EXPECT_EQ(renderCalls.size(), 1u);
     EXPECT_EQ(endSceneSeen.calls, 1u);
-    EXPECT_EQ(RemoveHooks(), 0);
+    EXPECT_EQ(RemoveHooks(), ChainResult::Done);
 }
 
 TEST_F(HookChain, FailedCreateDeviceGivesTheHostThePlatformsOwnResult) {
@@ -340,7 +340,7 @@ TEST_F(HookChain, FailedCreateDeviceGivesTheHostThePlatformsOwnResult) {
     EXPECT_TRUE(capture.boxes().empty());
     CallEndScene(Code(&TestEndScene), hostObject, 1, 2);
     EXPECT_EQ(renderCalls.size(), 1u);
-    EXPECT_EQ(RemoveHooks(), 0);
+    EXPECT_EQ(RemoveHooks(), ChainResult::Done);
 }
 
 TEST_F(HookChain, EndSceneThatCannotBeDetouredLeavesTheDeviceToTheHost) {
@@ -351,7 +351,7 @@ TEST_F(HookChain, EndSceneThatCannotBeDetouredLeavesTheDeviceToTheHost) {
     EXPECT_EQ(initDevices, (std::vector<void*>{device}));
     EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{"Failed Detour TNWEndScene.", "Error"}}));
     EXPECT_EQ(ShortJumpFirstTarget(), 7);
-    EXPECT_EQ(RemoveHooks(), E_FAIL);
+    EXPECT_EQ(RemoveHooks(), ChainResult::NeverComplete);
 }
 
 int passThroughCalls = 0;
@@ -416,7 +416,7 @@ TEST_F(HookChain, Direct3DCreate9HotPatchedByAnotherFirstKeepsBothHooks) {
         EXPECT_EQ(Bytes(entry, entry + 2), (Bytes{0xEB, 0xF9}));
         EXPECT_EQ(Bytes(entry + 2, entry + 16), Bytes(createBefore.begin() + 2, createBefore.end()));
 
-        EXPECT_EQ(RemoveHooks(), 0);
+        EXPECT_EQ(RemoveHooks(), ChainResult::Done);
         EXPECT_EQ(Bytes(entry - 5, entry + 2), hotPatch);
         IDirect3D9* again = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(again, nullptr);
@@ -473,7 +473,7 @@ TEST_F(HookChain, CreateDeviceOrResetHookedByAnotherFirstKeepsBothHooks) {
         EXPECT_EQ(resetEvents, (std::vector<std::string>{"lost", "reset"})) << c.name;
         EXPECT_EQ(otherResetCalls, c.reset ? 1 : 0) << c.name;
 
-        EXPECT_EQ(RemoveHooks(), 0) << c.name;
+        EXPECT_EQ(RemoveHooks(), ChainResult::Done) << c.name;
         EXPECT_EQ(Snapshot(entry), foreign) << c.name;
         EXPECT_EQ(RemoveDetour(original), 1) << c.name;
 
@@ -509,7 +509,7 @@ TEST_F(HookChain, DetourThatCannotBePlacedIsToldOnceARun) {
         {
             void* entry = c.resetSpoiled ? resetEntry : deviceEntry;
             WrittenCode spoiled(entry, c.resetSpoiled ? Bytes{0xC2, 0x08, 0x00} : Bytes{0xC2, 0x20, 0x00});
-            ASSERT_EQ(InstallCreateHook(), 0);
+            ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
             for (int round = 0; round < 3; ++round) {
                 IDirect3D9* object = Direct3DCreate9(D3D_SDK_VERSION);
                 ASSERT_NE(object, nullptr);
@@ -537,9 +537,9 @@ TEST_F(HookChain, DetourThatCannotBePlacedIsToldOnceARun) {
 }
 
 TEST_F(HookChain, UnloadBeforeTheHostCreatedDirect3D) {
-    ASSERT_EQ(InstallCreateHook(), 0);
+    ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
     EXPECT_NE(Snapshot(createEntry), createBefore);
-    EXPECT_EQ(RemoveHooks(), E_FAIL);
+    EXPECT_EQ(RemoveHooks(), ChainResult::NeverComplete);
     EXPECT_EQ(Snapshot(createEntry), createBefore);
 }
 
