@@ -64,14 +64,15 @@ endforeach()
 # Hosted test libraries: each folder of tests/hosted (but support) becomes a
 # DLL that tools/host_shell loads in the place of the game's own code, so that
 # the fixed addresses of the game are there to be filled in. They load the
-# real MorvelPlugin.dll; they link none of its code.
+# real MorvelPlugin.dll; they link none of its code. The chain's table of
+# detours (data alone) tells them which entries the plugin patches.
 morvel_test_folders(MORVEL_HOSTED_NAMES ${CMAKE_SOURCE_DIR}/tests/hosted)
 foreach(name ${MORVEL_HOSTED_NAMES})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hosted/${name}/*.cpp)
   add_library(${name}_hosted_tests SHARED ${sources} ${CMAKE_SOURCE_DIR}/tests/hosted/support/hosted_main.cpp)
   set_target_properties(${name}_hosted_tests PROPERTIES PREFIX "")
   target_compile_options(${name}_hosted_tests PRIVATE ${MORVEL_WARNINGS})
-  target_include_directories(${name}_hosted_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(${name}_hosted_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name}_hosted_tests PRIVATE morvel_wine_support d3d9 user32 kernel32)
   add_dependencies(${name}_hosted_tests MorvelPlugin host_shell)
 endforeach()
