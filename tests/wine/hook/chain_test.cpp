@@ -14,6 +14,7 @@
 
 #include "fixtures.h"
 #include "hook/chain.h"
+#include "hook/chain_table.h"
 #include "hook/detour.h"
 #include "platform/log.h"
 #include "platform/result.h"
@@ -73,26 +74,42 @@ int32_t TestRenderProc(void* context) {
 class HookChain : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        createEntry = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("d3d9.dll"), "Direct3DCreate9"));
-        ASSERT_NE(createEntry, nullptr);
-        IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
-        ASSERT_NE(direct3D, nullptr);
-        deviceEntry = (*reinterpret_cast<void***>(direct3D))[16];
-        direct3D->Release();
-        createBefore = Snapshot(createEntry);
-        deviceBefore = Snapshot(deviceEntry);
-        endSceneBefore = Snapshot(Code(&TestEndScene));
         window = CreateWindowA("STATIC", "hook chain", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window, nullptr);
-        // Reset's code is shared by every device, as CreateDevice's is.
-        direct3D = Direct3DCreate9(D3D_SDK_VERSION);
+        // Every entry of the chain's table, found as the chain finds it. The
+        // methods' code is shared by every object of their kind.
+        IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(direct3D, nullptr);
         IDirect3DDevice9* device = nullptr;
         ASSERT_EQ(CreateDevice(direct3D, D3DADAPTER_DEFAULT, &device), D3D_OK);
-        resetEntry = (*reinterpret_cast<void***>(device))[16];
-        resetBefore = Snapshot(resetEntry);
+        for (size_t index = 0; index < ChainDetourCount; ++index) {
+            entries[index] = EntryOf(ChainDetourTable[index], direct3D, device);
+            ASSERT_NE(entries[index], nullptr) << ChainDetourTable[index].name;
+            entriesBefore[index] = Snapshot(entries[index]);
+        }
         device->Release();
         direct3D->Release();
+        createEntry = entries[CreateDetour];
+        deviceEntry = entries[CreateDeviceDetour];
+        resetEntry = entries[ResetDetour];
+        createBefore = entriesBefore[CreateDetour];
+        deviceBefore = entriesBefore[CreateDeviceDetour];
+        resetBefore = entriesBefore[ResetDetour];
+        endSceneBefore = entriesBefore[EndSceneDetour];
+    }
+
+    static void* EntryOf(const ChainDetourRow& row, IDirect3D9* direct3D, IDirect3DDevice9* device) {
+        switch (row.source) {
+        case EntrySource::Export:
+            return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(row.module), row.procedure));
+        case EntrySource::Direct3DMethod:
+            return (*reinterpret_cast<void***>(direct3D))[row.slot];
+        case EntrySource::DeviceMethod:
+            return (*reinterpret_cast<void***>(device))[row.slot];
+        default:
+            return Code(&TestEndScene);
+        }
     }
 
     static void TearDownTestSuite() { DestroyWindow(window); }
@@ -115,10 +132,9 @@ protected:
     // what the host made is released after that, as a game does.
     void TearDown() override {
         RemoveHooks();
-        EXPECT_EQ(Snapshot(createEntry), createBefore);
-        EXPECT_EQ(Snapshot(deviceEntry), deviceBefore);
-        EXPECT_EQ(Snapshot(Code(&TestEndScene)), endSceneBefore);
-        EXPECT_EQ(Snapshot(resetEntry), resetBefore);
+        for (size_t index = 0; index < ChainDetourCount; ++index) {
+            EXPECT_EQ(Snapshot(entries[index]), entriesBefore[index]) << ChainDetourTable[index].name;
+        }
         if (device) device->Release();
         if (direct3D) direct3D->Release();
     }
@@ -155,6 +171,8 @@ protected:
     HRESULT created = E_FAIL;
     uint8_t hostObject[512] = {};
 
+    static void* entries[ChainDetourCount];
+    static Bytes entriesBefore[ChainDetourCount];
     static void* createEntry;
     static void* deviceEntry;
     static void* resetEntry;
@@ -165,6 +183,8 @@ protected:
     static HWND window;
 };
 
+void* HookChain::entries[ChainDetourCount] = {};
+Bytes HookChain::entriesBefore[ChainDetourCount];
 void* HookChain::createEntry = nullptr;
 void* HookChain::deviceEntry = nullptr;
 void* HookChain::resetEntry = nullptr;
@@ -185,6 +205,9 @@ TEST_F(HookChain, FullChainRunsTheRenderProcBeforeEveryEndSceneAndComesOffWhole)
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(initDevices, (std::vector<void*>{device}));
     EXPECT_NE(JumpTarget(Code(&TestEndScene)), nullptr);
+    for (size_t index = 0; index < ChainDetourCount; ++index) {
+        EXPECT_NE(Snapshot(entries[index]), entriesBefore[index]) << ChainDetourTable[index].name << " is not patched";
+    }
 
     for (uint32_t frame = 1; frame <= 3; ++frame) {
         EXPECT_EQ(CallEndScene(Code(&TestEndScene), hostObject, 0x1000 + frame, 0x2000), 0x3000 + frame);
