@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "hook/chain_table.h"
 #include "hosted/plugin/host_image.h"
 #include "hosted/plugin/raw_host.h"
 #include "hosted/plugin/scene.h"
+#include "wine/support/chain_entries.h"
 #include "wine/support/game_device.h"
 #include "wine/support/message_capture.h"
 
@@ -352,24 +352,12 @@ struct ChainEntries {
     ChainEntries() {
         Scene scene = CreateScene();
         for (size_t index = 0; index < ChainDetourCount; ++index) {
-            entries[index] = EntryOf(ChainDetourTable[index], scene);
+            entries[index] = ChainEntryOf(ChainDetourTable[index], scene.direct3d, scene.device,
+                                          reinterpret_cast<void*>(kEndSceneEntryOne));
             // Read only where d3d9 gave the entry; the test asserts that it did.
             if (entries[index]) before[index] = ReadEntry(entries[index]);
         }
         DestroyScene(scene);
-    }
-
-    static void* EntryOf(const ChainDetourRow& row, const Scene& scene) {
-        switch (row.source) {
-        case EntrySource::Export:
-            return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(row.module), row.procedure));
-        case EntrySource::Direct3DMethod:
-            return scene.direct3d ? (*reinterpret_cast<void***>(scene.direct3d))[row.slot] : nullptr;
-        case EntrySource::DeviceMethod:
-            return scene.device ? (*reinterpret_cast<void***>(scene.device))[row.slot] : nullptr;
-        default:
-            return reinterpret_cast<void*>(kEndSceneEntryOne);
-        }
     }
 
     void ExpectAllFound() const {

@@ -14,11 +14,11 @@
 
 #include "fixtures.h"
 #include "hook/chain.h"
-#include "hook/chain_table.h"
 #include "hook/detour.h"
 #include "platform/log.h"
 #include "platform/result.h"
 #include "support/file_bytes.h"
+#include "wine/support/chain_entries.h"
 #include "wine/support/message_capture.h"
 
 namespace {
@@ -84,7 +84,7 @@ protected:
         IDirect3DDevice9* device = nullptr;
         ASSERT_EQ(CreateDevice(direct3D, D3DADAPTER_DEFAULT, &device), D3D_OK);
         for (size_t index = 0; index < ChainDetourCount; ++index) {
-            entries[index] = EntryOf(ChainDetourTable[index], direct3D, device);
+            entries[index] = ChainEntryOf(ChainDetourTable[index], direct3D, device, Code(&TestEndScene));
             ASSERT_NE(entries[index], nullptr) << ChainDetourTable[index].name;
             entriesBefore[index] = Snapshot(entries[index]);
         }
@@ -97,19 +97,6 @@ protected:
         deviceBefore = entriesBefore[CreateDeviceDetour];
         resetBefore = entriesBefore[ResetDetour];
         endSceneBefore = entriesBefore[EndSceneDetour];
-    }
-
-    static void* EntryOf(const ChainDetourRow& row, IDirect3D9* direct3D, IDirect3DDevice9* device) {
-        switch (row.source) {
-        case EntrySource::Export:
-            return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(row.module), row.procedure));
-        case EntrySource::Direct3DMethod:
-            return (*reinterpret_cast<void***>(direct3D))[row.slot];
-        case EntrySource::DeviceMethod:
-            return (*reinterpret_cast<void***>(device))[row.slot];
-        default:
-            return Code(&TestEndScene);
-        }
     }
 
     static void TearDownTestSuite() { DestroyWindow(window); }
