@@ -64,8 +64,10 @@ endforeach()
 # Hosted test libraries: each folder of tests/hosted (but support) becomes a
 # DLL that tools/host_shell loads in the place of the game's own code, so that
 # the fixed addresses of the game are there to be filled in. They load the
-# real MorvelPlugin.dll; they link none of its code.
-# The other vendors' kind of code that some of them load beside it.
+# real MorvelPlugin.dll; they link none of its code. The chain's table of
+# detours (data alone) tells them which entries the plugin patches.
+# The tests' own second plugin, which some of them load beside it the way
+# other plugins and overlays hook the same entries.
 add_subdirectory(${CMAKE_SOURCE_DIR}/tests/other_plugin ${CMAKE_BINARY_DIR}/other_plugin)
 morvel_test_folders(MORVEL_HOSTED_NAMES ${CMAKE_SOURCE_DIR}/tests/hosted)
 foreach(name ${MORVEL_HOSTED_NAMES})

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "hook/chain_table.h"
 #include "hook/detour.h"
 #include "hook/end_scene.h"
 #include "hook/relocation.h"
@@ -27,10 +28,6 @@ using CreateDeviceProc = int32_t(MORVEL_STDCALL*)(void* direct3D, uint32_t adapt
                                                   void* presentationParameters, void** deviceOut);
 using ResetProc = int32_t(MORVEL_STDCALL*)(void* device, void* presentationParameters);
 
-// CreateDevice's slot in the IDirect3D9 table of methods, and Reset's in the
-// IDirect3DDevice9 table.
-constexpr int CreateDeviceSlot = 16;
-constexpr int ResetSlot = 16;
 // The render proc draws from the part of the host object that starts here.
 constexpr int RenderContextOffset = 244;
 
@@ -43,7 +40,6 @@ constexpr uint32_t UnloadWaitMilliseconds = 1000;
 // whether it had to be left as it stands (its trampoline is then kept for
 // good: another hook's way on leads through this one).
 struct ChainDetour {
-    const char* name;  // the detoured function, as the log names it
     std::atomic<void*> trampoline{nullptr};
     bool restored = false;
     bool left = false;
@@ -71,10 +67,8 @@ struct HookState {
     std::atomic<DeviceResetProc> resetProc{nullptr};
     std::atomic<PanelDeviceProc> panelDeviceProc{nullptr};
     void* endSceneEntry = nullptr;
-    ChainDetour create{"Direct3DCreate9"};
-    ChainDetour createDevice{"CreateDevice"};
-    ChainDetour reset{"Reset"};
-    ChainDetour endScene{"TNWEndScene"};
+    // One for each row of the table of detours, at the row's index.
+    ChainDetour detours[ChainDetourCount];
     // Held while a detour of the chain is placed or restored, and while the
     // init proc runs: two host threads creating devices at once take turns.
     SpinLock installing;
@@ -124,8 +118,16 @@ const void* CodeAddress(Function* function) {
 }
 
 template <typename Call>
-Call TrampolineOf(const ChainDetour& detour) {
-    return reinterpret_cast<Call>(detour.trampoline.load(std::memory_order_acquire));
+Call TrampolineOf(ChainDetourIndex index) {
+    return reinterpret_cast<Call>(hookState.detours[index].trampoline.load(std::memory_order_acquire));
+}
+
+// The hooks of the rows of the table, at the rows' indices.
+const void* HookOf(size_t index) {
+    static const void* const hooks[] = {CodeAddress(&Direct3DCreate9Hook), CodeAddress(&CreateDeviceHook),
+                                        CodeAddress(&ResetHook), CodeAddress(&EndSceneHook)};
+    static_assert(sizeof hooks / sizeof hooks[0] == ChainDetourCount, "every row of the table has its hook");
+    return hooks[index];
 }
 
 // The log shows this many bytes of an entry, enough for any jump that
@@ -158,7 +160,8 @@ void FormatEntryBytes(const void* entry, char* text, size_t size) {
 
 // Another program's hook at an entry is worth knowing when something goes
 // wrong beside it: told once a run, with what the entry held.
-void TellOtherHook(ChainDetour& detour, void* entry) {
+void TellOtherHook(size_t index, void* entry) {
+    ChainDetour& detour = hookState.detours[index];
     const uint8_t* code = static_cast<const uint8_t*>(entry);
     const uint8_t* window = WindowOfEntry(code);
     if (detour.otherHookTold || (window == code && !BeginsWithHookJump(code))) return;
@@ -167,25 +170,28 @@ void TellOtherHook(ChainDetour& detour, void* entry) {
     FormatEntryBytes(window, bytes, sizeof bytes);
     const char* form =
         window == code ? "" : " (hot-patch form: a short jump to the jump in the 5 bytes before it, shown first)";
-    LogLine("%s at 0x%08X was hooked by another program first%s: %s", detour.name,
+    LogLine("%s at 0x%08X was hooked by another program first%s: %s", ChainDetourTable[index].name,
             static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)), form, bytes);
 }
 
 // A refusal costs the panel: the log has it with the entry's bytes, once.
-Placement TellRefusal(ChainDetour& detour, void* entry, DetourRefusal refusal) {
+Placement TellRefusal(size_t index, void* entry, DetourRefusal refusal) {
+    ChainDetour& detour = hookState.detours[index];
     if (detour.refusalTold) return Placement::RefusedAgain;
     detour.refusalTold = true;
     char bytes[LoggedEntryBytes * 3 + 1] = {};
     FormatEntryBytes(entry, bytes, sizeof bytes);
-    LogLine("%s could not be detoured (%s); its entry at 0x%08X holds %s", detour.name, RefusalText(refusal),
+    LogLine("%s could not be detoured (%s); its entry at 0x%08X holds %s", ChainDetourTable[index].name,
+            RefusalText(refusal),
             static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)), bytes);
     return Placement::Refused;
 }
 
 // Places one detour of the chain unless it stands already. Serialised, so
 // that of two threads only one places it and the other finds it in place.
-Placement InstallOnce(ChainDetour& detour, void* entry, const void* hook) {
+Placement InstallOnce(size_t index, void* entry) {
     SpinGuard guard(hookState.installing);
+    ChainDetour& detour = hookState.detours[index];
     // A detour whose entry was restored while calls kept its trampoline
     // cannot be placed again.
     if (detour.trampoline.load(std::memory_order_acquire)) {
@@ -195,35 +201,41 @@ Placement InstallOnce(ChainDetour& detour, void* entry, const void* hook) {
     if (hookState.passThrough) return Placement::RefusedAgain;
     if (!entry) return Placement::Refused;
     detour.restored = false;
-    TellOtherHook(detour, entry);
-    const DetourRefusal refusal = PlaceDetour(entry, hook, PatchNearJump, 0, &detour.trampoline);
+    TellOtherHook(index, entry);
+    const DetourRefusal refusal = PlaceDetour(entry, HookOf(index), PatchNearJump, 0, &detour.trampoline);
     if (refusal == DetourRefusal::None) return Placement::InPlace;
     // Tried again at every later device, told once.
-    return TellRefusal(detour, entry, refusal);
+    return TellRefusal(index, entry, refusal);
 }
 
 void* MethodOf(void* object, int slot) { return (*static_cast<void***>(object))[slot]; }
 
-// CreateDevice and Reset are patched in their code, not in one object's
-// table, so every Direct3D object and every device in the process leads into
-// the hook.
-Placement InstallDeviceDetour(void* direct3D) {
-    return InstallOnce(hookState.createDevice, MethodOf(direct3D, CreateDeviceSlot), CodeAddress(&CreateDeviceHook));
+// Where a row's entry is, given the object of the call that installs it:
+// none for the export, the Direct3D object, the device, or none for the
+// host's address. Methods are patched in their code, not in one object's
+// table, so every Direct3D object and every device in the process leads
+// into the hook.
+void* EntryOf(const ChainDetourRow& row, void* object) {
+    switch (row.source) {
+    case EntrySource::Export:
+        return FindLoadedProcedure(row.module, row.procedure);
+    case EntrySource::Direct3DMethod:
+    case EntrySource::DeviceMethod:
+        return MethodOf(object, row.slot);
+    default:
+        return hookState.endSceneEntry;
+    }
 }
 
-Placement InstallResetDetour(void* device) {
-    return InstallOnce(hookState.reset, MethodOf(device, ResetSlot), CodeAddress(&ResetHook));
+// Places one row's detour, found from the object of the installing call.
+Placement InstallDetour(ChainDetourIndex index, void* object) {
+    return InstallOnce(index, EntryOf(ChainDetourTable[index], object));
 }
 
-// Once in place, the end-scene detour serves every later device as well.
-Placement InstallEndSceneDetour(void* device) {
-    if (!device) return Placement::Refused;
-    return InstallOnce(hookState.endScene, hookState.endSceneEntry, CodeAddress(&EndSceneHook));
+// The player is told of a refused detour whose row has a box.
+void TellRefusedDetour(ChainDetourIndex index) {
+    if (const char* box = ChainDetourTable[index].refusedBox) ShowMessageBox(box, "Error");
 }
-
-// The detours of the chain, in the order it is built.
-ChainDetour* const chainDetours[] = {&hookState.create, &hookState.createDevice, &hookState.reset,
-                                     &hookState.endScene};
 
 // Gives one entry its bytes back; the trampoline stays for calls that still
 // run through it. An entry that cannot be given back is left as it stands.
@@ -238,6 +250,14 @@ bool RestoreOne(ChainDetour& detour) {
     detour.left = !detour.restored;
     detour.leftBecause = result;
     return detour.restored;
+}
+
+// Whether every detour that the chain needs has been placed.
+bool ChainComplete() {
+    for (size_t index = 0; index < ChainDetourCount; ++index) {
+        if (ChainDetourTable[index].neededForComplete && !hookState.detours[index].trampoline) return false;
+    }
+    return true;
 }
 
 void FreeOne(ChainDetour& detour) {
@@ -274,8 +294,8 @@ HookCode FindHookCode() {
 
 bool InsideHookCode(const HookCode& code, uintptr_t instruction) {
     if (instruction >= code.imageStart && instruction < code.imageEnd) return true;
-    for (const ChainDetour* detour : chainDetours) {
-        const uintptr_t trampoline = reinterpret_cast<uintptr_t>(detour->trampoline.load());
+    for (const ChainDetour& detour : hookState.detours) {
+        const uintptr_t trampoline = reinterpret_cast<uintptr_t>(detour.trampoline.load());
         if (trampoline && instruction >= trampoline && instruction < trampoline + TrampolineSlotSize) return true;
     }
     return false;
@@ -326,29 +346,29 @@ void LogResetOf(int32_t result) {
 
 }  // namespace
 
-int32_t RegisterInitProc(HookProc proc) {
-    if (!proc) return E_FAIL;
+ChainResult RegisterInitProc(HookProc proc) {
+    if (!proc) return ChainResult::NullProc;
     hookState.initProc = proc;
-    return 0;
+    return ChainResult::Done;
 }
 
-int32_t RegisterRenderProc(HookProc proc) {
-    if (!proc) return E_FAIL;
+ChainResult RegisterRenderProc(HookProc proc) {
+    if (!proc) return ChainResult::NullProc;
     hookState.renderProc = proc;
-    return 0;
+    return ChainResult::Done;
 }
 
-int32_t RegisterDeviceResetProcs(DeviceResetProc lost, DeviceResetProc reset) {
-    if (!lost || !reset) return E_FAIL;
+ChainResult RegisterDeviceResetProcs(DeviceResetProc lost, DeviceResetProc reset) {
+    if (!lost || !reset) return ChainResult::NullProc;
     hookState.lostProc = lost;
     hookState.resetProc = reset;
-    return 0;
+    return ChainResult::Done;
 }
 
-int32_t RegisterPanelDeviceProc(PanelDeviceProc proc) {
-    if (!proc) return E_FAIL;
+ChainResult RegisterPanelDeviceProc(PanelDeviceProc proc) {
+    if (!proc) return ChainResult::NullProc;
     hookState.panelDeviceProc = proc;
-    return 0;
+    return ChainResult::Done;
 }
 
 void SetEndSceneAddress(uint32_t address) {
@@ -356,24 +376,24 @@ void SetEndSceneAddress(uint32_t address) {
     hookState.endSceneEntry = reinterpret_cast<void*>(static_cast<uintptr_t>(address));
 }
 
-int32_t InstallCreateHook() {
+ChainResult InstallCreateHook() {
     // The host has loaded d3d9.dll by the time it loads its plugins.
-    void* entry = FindLoadedProcedure("d3d9.dll", "Direct3DCreate9");
-    if (!entry) return E_FAIL;
-    return InstallOnce(hookState.create, entry, CodeAddress(&Direct3DCreate9Hook)) == Placement::InPlace ? 0 : E_FAIL;
+    void* entry = EntryOf(ChainDetourTable[CreateDetour], nullptr);
+    if (!entry) return ChainResult::NoEntry;
+    return InstallOnce(CreateDetour, entry) == Placement::InPlace ? ChainResult::Done : ChainResult::Refused;
 }
 
 void* MORVEL_STDCALL Direct3DCreate9Hook(uint32_t sdkVersion) {
     InFlight counted;
     // The real call; the host gets its object, whatever happens here.
-    void* direct3D = TrampolineOf<CreateProc>(hookState.create)(sdkVersion);
+    void* direct3D = TrampolineOf<CreateProc>(CreateDetour)(sdkVersion);
     if (hookState.passThrough) return direct3D;
     hookState.direct3D = direct3D;
 
     // The next detour. Without it there is no panel, and the host is told;
     // the game goes on with the object all the same.
-    if (!direct3D || InstallDeviceDetour(direct3D) == Placement::Refused) {
-        ShowMessageBox("Failed Detour CreateDevice.", "Error");
+    if (!direct3D || InstallDetour(CreateDeviceDetour, direct3D) == Placement::Refused) {
+        TellRefusedDetour(CreateDeviceDetour);
     }
     return direct3D;
 }
@@ -383,7 +403,7 @@ int32_t MORVEL_STDCALL CreateDeviceHook(void* direct3D, uint32_t adapter, uint32
     InFlight counted;
     // The real call, with the host's arguments unchanged; its result is what
     // the host receives.
-    const int32_t result = TrampolineOf<CreateDeviceProc>(hookState.createDevice)(
+    const int32_t result = TrampolineOf<CreateDeviceProc>(CreateDeviceDetour)(
         direct3D, adapter, deviceType, focusWindow, behaviorFlags, presentationParameters, deviceOut);
     if (hookState.passThrough) return result;
 
@@ -393,10 +413,10 @@ int32_t MORVEL_STDCALL CreateDeviceHook(void* direct3D, uint32_t adapter, uint32
     // The panel's objects hold resources of the device that would make the
     // game's Reset fail unless they are told of it: without the Reset detour
     // no panel is made on this device.
-    const Placement resetDetour = device ? InstallResetDetour(device) : Placement::InPlace;
+    const Placement resetDetour = device ? InstallDetour(ResetDetour, device) : Placement::InPlace;
     if (resetDetour != Placement::InPlace) {
         // The player is told at the first device only.
-        if (resetDetour == Placement::Refused) ShowMessageBox("Failed Detour Reset.", "Error");
+        if (resetDetour == Placement::Refused) TellRefusedDetour(ResetDetour);
     } else if (HookProc init = hookState.initProc) {
         // Every device the host creates is handed to the init proc, one at a
         // time. A panel that cannot be made stays off; the device is the
@@ -411,7 +431,9 @@ int32_t MORVEL_STDCALL CreateDeviceHook(void* direct3D, uint32_t adapter, uint32
     }
 
     // Without the frame detour there is no panel either; the device stays.
-    if (InstallEndSceneDetour(device) == Placement::Refused) ShowMessageBox("Failed Detour TNWEndScene.", "Error");
+    // Once in place, the end-scene detour serves every later device as well.
+    const Placement endSceneDetour = device ? InstallDetour(EndSceneDetour, device) : Placement::Refused;
+    if (endSceneDetour == Placement::Refused) TellRefusedDetour(EndSceneDetour);
     return result;
 }
 
@@ -427,7 +449,7 @@ int32_t MORVEL_STDCALL ResetHook(void* device, void* presentationParameters) {
     DeviceResetProc reset = hookState.resetProc;
     if (panelDevice && lost) lost();
     // The real Reset; its result is what the host receives.
-    const int32_t result = TrampolineOf<ResetProc>(hookState.reset)(device, presentationParameters);
+    const int32_t result = TrampolineOf<ResetProc>(ResetDetour)(device, presentationParameters);
     if (panelDevice && !Failed(result) && reset && !hookState.passThrough) reset();
     if (panelDevice) LogResetOf(result);
     return result;
@@ -442,10 +464,10 @@ extern "C" void* EndSceneFrame(void* hostObject) {
         hookState.renderProc = nullptr;
         if (!hookState.passThrough) ShowMessageBox("RenderProc Failed.", "Error");
     }
-    return hookState.endScene.trampoline.load(std::memory_order_relaxed);
+    return hookState.detours[EndSceneDetour].trampoline.load(std::memory_order_relaxed);
 }
 
-int32_t RemoveHooks(ReleaseProc release) {
+ChainResult RemoveHooks(ReleaseProc release) {
     // Forget the host's objects; neither is released.
     hookState.direct3D = nullptr;
     hookState.device = nullptr;
@@ -467,13 +489,13 @@ int32_t RemoveHooks(ReleaseProc release) {
     bool idle = false;
     {
         SpinGuard guard(hookState.installing);
-        complete = hookState.create.trampoline && hookState.createDevice.trampoline && hookState.endScene.trampoline;
+        complete = ChainComplete();
         const bool allHeld = HoldOtherThreads();
-        for (ChainDetour* detour : chainDetours) restored = RestoreOne(*detour) || restored;
+        for (ChainDetour& detour : hookState.detours) restored = RestoreOne(detour) || restored;
         idle = HeldThreadsOutsideTheHooks(allHeld, code);
         ReleaseOtherThreads();
         // A later install tells its refusals and the other hooks it meets anew.
-        for (ChainDetour* detour : chainDetours) detour->refusalTold = detour->otherHookTold = false;
+        for (ChainDetour& detour : hookState.detours) detour.refusalTold = detour.otherHookTold = false;
     }
 
     // Calls already inside a hook finish before anything they use goes.
@@ -483,9 +505,9 @@ int32_t RemoveHooks(ReleaseProc release) {
     {
         SpinGuard guard(hookState.installing);
         if (idle) {
-            for (ChainDetour* detour : chainDetours) FreeOne(*detour);
+            for (ChainDetour& detour : hookState.detours) FreeOne(detour);
         }
-        for (const ChainDetour* detour : chainDetours) left = left || detour->left;
+        for (const ChainDetour& detour : hookState.detours) left = left || detour.left;
         // Everything given back: a later install starts afresh.
         if (idle && !left) hookState.passThrough = false;
     }
@@ -493,17 +515,18 @@ int32_t RemoveHooks(ReleaseProc release) {
     // Where another hook, or a call still running, leads into this library,
     // it stays mapped; the hooks go on passing calls on.
     if (left || !idle) PinModuleOf(CodeAddress(&Direct3DCreate9Hook));
-    for (const ChainDetour* detour : chainDetours) {
-        if (detour->left) LogLine("Unloading: %s is left as it stands, %s; its calls pass through.", detour->name,
-                                  WhyLeft(detour->leftBecause));
+    for (const ChainDetour& detour : hookState.detours) {
+        if (detour.left) LogLine("Unloading: %s is left as it stands, %s; its calls pass through.",
+                                  ChainDetourTable[&detour - hookState.detours].name,
+                                  WhyLeft(detour.leftBecause));
     }
     if (!idle) {
         LogLine("Unloading: a call through the game's hooks still ran after %u ms; its trampolines are left in place.",
                 static_cast<unsigned>(UnloadWaitMilliseconds));
     }
     if (left || !idle) LogLine("Unloading: MorvelPlugin.dll stays loaded until the game ends.");
-    if (!complete) return E_FAIL;
-    return restored ? 0 : E_FAIL;
+    if (!complete) return ChainResult::NeverComplete;
+    return restored ? ChainResult::Done : ChainResult::NothingRestored;
 }
 
 bool HooksIdle() { return hookState.callsInFlight.load() == 0; }

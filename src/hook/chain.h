@@ -10,6 +10,17 @@
 
 #include "platform/calling_convention.h"
 
+// What the chain's own calls come to. Where a result leaves the plugin, the
+// caller turns it into the code the host expects.
+enum class ChainResult {
+    Done,             // the detour is placed, the proc registered, or the entries given back
+    NoEntry,          // the loaded d3d9.dll exports no Direct3DCreate9
+    Refused,          // the Direct3DCreate9 detour could not be placed (the log says why)
+    NullProc,         // a proc to register was null: the slots stay as they were
+    NeverComplete,    // the chain was never complete (what it placed is given back all the same)
+    NothingRestored,  // the chain was complete, but no entry could be given back
+};
+
 // A proc takes one pointer (the device, or the frame's context) and returns a
 // result: negative for failure.
 using HookProc = int32_t (*)(void* argument);
@@ -23,21 +34,20 @@ using DeviceResetProc = void (*)();
 // panel's.
 using PanelDeviceProc = bool (*)(void* device);
 
-int32_t RegisterInitProc(HookProc proc);
-int32_t RegisterRenderProc(HookProc proc);
-// Both procs or neither; E_FAIL when one is null (the slots stay as they were).
-int32_t RegisterDeviceResetProcs(DeviceResetProc lost, DeviceResetProc reset);
+ChainResult RegisterInitProc(HookProc proc);
+ChainResult RegisterRenderProc(HookProc proc);
+// Both procs or neither; NullProc when one is null.
+ChainResult RegisterDeviceResetProcs(DeviceResetProc lost, DeviceResetProc reset);
 // The reset procs are told of the Resets of the device this proc names; with
-// none registered, of the device last handed to the init proc. E_FAIL for
-// null.
-int32_t RegisterPanelDeviceProc(PanelDeviceProc proc);
+// none registered, of the device last handed to the init proc.
+ChainResult RegisterPanelDeviceProc(PanelDeviceProc proc);
 
 // The entry of the host's end-of-scene function, which the device hook
 // detours; 0 (the host executable was not recognised) leaves it alone.
 void SetEndSceneAddress(uint32_t address);
 // Detours Direct3DCreate9; the rest of the chain follows from the host's
 // calls.
-int32_t InstallCreateHook();
+ChainResult InstallCreateHook();
 
 // Releases what the procs made on the device.
 using ReleaseProc = void (*)();
@@ -50,8 +60,9 @@ using ReleaseProc = void (*)();
 // call out of the hooks runs release. An entry that someone else changed
 // since it was detoured is left as it stands, its trampoline kept; where an
 // entry is left or a call still runs, the library is pinned in memory.
-// E_FAIL when the chain was never complete or nothing was restored.
-int32_t RemoveHooks(ReleaseProc release = nullptr);
+// NeverComplete when the chain was never complete, NothingRestored when
+// nothing was restored.
+ChainResult RemoveHooks(ReleaseProc release = nullptr);
 // True while no call is counted in the hooks. When RemoveHooks could not wait
 // long enough, the trampolines stay allocated and this is false.
 bool HooksIdle();

@@ -63,14 +63,14 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
     // Direct3DCreate9 detour no device ever reaches the procs; the menu still
     // works, so the plugin starts without a panel.
     SetEndSceneAddress(endSceneAddress);
-    if (Failed(InstallCreateHook())) {
+    if (InstallCreateHook() != ChainResult::Done) {
         LogLine("Direct3DCreate9 could not be detoured: the menu works, but no panel is drawn.");
     } else {
-        if (Failed(RegisterInitProc(InitProc))) {
+        if (RegisterInitProc(InitProc) != ChainResult::Done) {
             ShowError("RegisterInitProc() failed.");
             return nullptr;
         }
-        if (Failed(RegisterRenderProc(RenderProc))) {
+        if (RegisterRenderProc(RenderProc) != ChainResult::Done) {
             ShowError("RegisterRenderProc() failed.");
             return nullptr;
         }

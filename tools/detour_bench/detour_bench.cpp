@@ -90,7 +90,7 @@ bool MeasureFrames(double* direct, double* hooked) {
     HWND window = CreateWindowA("STATIC", "detour bench", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240, nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
     SetEndSceneAddress(reinterpret_cast<uint32_t>(&BenchEndScene));
-    if (!window || InstallCreateHook() != 0) return false;
+    if (!window || InstallCreateHook() != ChainResult::Done) return false;
     IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
     if (!direct3D) return false;
     D3DPRESENT_PARAMETERS parameters = {};

@@ -20,6 +20,7 @@
 #include "hosted/plugin/host_image.h"
 #include "hosted/plugin/raw_host.h"
 #include "hosted/plugin/scene.h"
+#include "wine/support/chain_entries.h"
 #include "wine/support/game_device.h"
 #include "wine/support/message_capture.h"
 
@@ -80,16 +81,6 @@ std::string ConfigValue(const std::string& config, const std::string& key) {
 
 void* Direct3DCreate9Entry() {
     return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("d3d9.dll"), "Direct3DCreate9"));
-}
-
-// IDirect3D9::CreateDevice, slot 16 of the object's table; its code is shared
-// by every Direct3D object of the process.
-void* CreateDeviceEntry() {
-    IDirect3D9* direct3d = Direct3DCreate9(D3D_SDK_VERSION);
-    if (!direct3d) return nullptr;
-    void* entry = (*reinterpret_cast<void***>(direct3d))[16];
-    direct3d->Release();
-    return entry;
 }
 
 // A stand-in for the game object whose member function ends the scene.
@@ -350,20 +341,45 @@ TEST_F(HostedPlugin, WithoutTheCreateDetourTheMenuStillWorksInSilence) {
     plugin_slots::DeletingDestructor(plugin, 1);
 }
 
-// The entries that the chain patches after Direct3DCreate9's, as they were
-// before the plugin came: each unload must give them back.
+// The entries that the chain patches, one for each row of its table, as
+// they were before the plugin came: each unload must give them back. Found
+// before the plugin is loaded, on a scene of their own, so that no hook
+// sees it. Methods' code is shared by every object of their kind.
 struct ChainEntries {
-    void* device = CreateDeviceEntry();
-    void* endScene = reinterpret_cast<void*>(kEndSceneEntryOne);
-    // Read only where d3d9 gave the entry; the test asserts that it did.
-    EntryBytes deviceBefore = device ? ReadEntry(device) : EntryBytes{};
-    EntryBytes endSceneBefore = ReadEntry(endScene);
+    void* entries[ChainDetourCount] = {};
+    EntryBytes before[ChainDetourCount] = {};
+
+    ChainEntries() {
+        Scene scene = CreateScene();
+        for (size_t index = 0; index < ChainDetourCount; ++index) {
+            entries[index] = ChainEntryOf(ChainDetourTable[index], scene.direct3d, scene.device,
+                                          reinterpret_cast<void*>(kEndSceneEntryOne));
+            // Read only where d3d9 gave the entry; the test asserts that it did.
+            if (entries[index]) before[index] = ReadEntry(entries[index]);
+        }
+        DestroyScene(scene);
+    }
+
+    void ExpectAllFound() const {
+        for (size_t index = 0; index < ChainDetourCount; ++index)
+            EXPECT_NE(entries[index], nullptr) << ChainDetourTable[index].name;
+    }
+    // Every entry leads into the plugin, or every entry is as it was.
+    void ExpectAllPatched() const {
+        for (size_t index = 0; index < ChainDetourCount; ++index)
+            EXPECT_NE(ReadEntry(entries[index]), before[index]) << ChainDetourTable[index].name << " is not patched";
+    }
+    void ExpectAllRestored() const {
+        for (size_t index = 0; index < ChainDetourCount; ++index)
+            EXPECT_EQ(ReadEntry(entries[index]), before[index]) << ChainDetourTable[index].name << " is still patched";
+    }
 };
 
 TEST_F(HostedPlugin, DrawsInTheDetouredEndSceneAndUnloadsWithoutAPatchLeft) {
     void* createEntry = Direct3DCreate9Entry();
     const ChainEntries entries;
-    ASSERT_NE(entries.device, nullptr);
+    entries.ExpectAllFound();
+    ASSERT_FALSE(HasFailure());
 
     void* plugin = Create();
     ASSERT_NE(plugin, nullptr);
@@ -372,8 +388,7 @@ TEST_F(HostedPlugin, DrawsInTheDetouredEndSceneAndUnloadsWithoutAPatchLeft) {
     Scene scene = CreateScene();
     ASSERT_TRUE(SUCCEEDED(scene.created)) << std::hex << scene.created;
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
-    EXPECT_NE(ReadEntry(entries.device), entries.deviceBefore);
-    EXPECT_NE(ReadEntry(entries.endScene), entries.endSceneBefore);
+    entries.ExpectAllPatched();
 
     // Outside a race nothing is drawn, and the game's own code runs on its
     // own object.
@@ -400,8 +415,7 @@ TEST_F(HostedPlugin, DrawsInTheDetouredEndSceneAndUnloadsWithoutAPatchLeft) {
     Unload();
     EXPECT_EQ(GetModuleHandleA("MorvelPlugin.dll"), nullptr);
     EXPECT_EQ(ReadEntry(createEntry), direct3dCreate9Before);
-    EXPECT_EQ(ReadEntry(entries.device), entries.deviceBefore);
-    EXPECT_EQ(ReadEntry(entries.endScene), entries.endSceneBefore);
+    entries.ExpectAllRestored();
     BeginFrame(scene);
     CallEndScene(frameObject);
     EXPECT_EQ(EndFrameAndCountLitPixels(scene), 0);
@@ -550,16 +564,14 @@ TEST_F(HostedPlugin, ThreadsThatCreateDevicesAtOnceAfterLoadAllGetThem) {
         EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
 
         // The chain stands once, whole: the frames come through it.
-        EXPECT_NE(ReadEntry(entries.device), entries.deviceBefore);
-        EXPECT_NE(ReadEntry(entries.endScene), entries.endSceneBefore);
+        entries.ExpectAllPatched();
         const uint32_t runs = endSceneRuns;
         CallEndScene(frameObject);
         EXPECT_EQ(endSceneRuns, runs + 1);
 
         plugin_slots::DeletingDestructor(plugin, 1);
         Unload();
-        EXPECT_EQ(ReadEntry(entries.device), entries.deviceBefore);
-        EXPECT_EQ(ReadEntry(entries.endScene), entries.endSceneBefore);
+        entries.ExpectAllRestored();
         for (ThreadDevice& thread : made) Release(thread);
         if (HasFailure()) break;
     }
@@ -618,8 +630,7 @@ TEST_F(HostedPlugin, UnloadWhileTheRenderThreadRunsFramesLeavesNoPatchAndNoFault
         Unload();
         EXPECT_EQ(GetModuleHandleA("MorvelPlugin.dll"), nullptr);
         EXPECT_EQ(ReadEntry(Direct3DCreate9Entry()), direct3dCreate9Before);
-        EXPECT_EQ(ReadEntry(entries.device), entries.deviceBefore);
-        EXPECT_EQ(ReadEntry(entries.endScene), entries.endSceneBefore);
+        entries.ExpectAllRestored();
         // The game's frames go on, now through its own code alone.
         WaitForFrames(loop, 20);
         loop.stop = 1;

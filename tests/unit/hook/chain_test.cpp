@@ -58,7 +58,7 @@ protected:
 
 TEST_F(ChainTest, FrameRunsTheRenderProcWithTheObjectsContext) {
     uint8_t hostObject[512] = {};
-    ASSERT_EQ(RegisterRenderProc(RecordingRender), 0);
+    ASSERT_EQ(RegisterRenderProc(RecordingRender), ChainResult::Done);
     renderResult = 1;  // any result that is not negative is a success
     EndSceneFrame(hostObject);
     EndSceneFrame(hostObject);
@@ -68,7 +68,7 @@ TEST_F(ChainTest, FrameRunsTheRenderProcWithTheObjectsContext) {
 
 TEST_F(ChainTest, FailingRenderProcIsDroppedAfterOneBox) {
     uint8_t hostObject[512] = {};
-    ASSERT_EQ(RegisterRenderProc(RecordingRender), 0);
+    ASSERT_EQ(RegisterRenderProc(RecordingRender), ChainResult::Done);
     renderResult = -1;
     for (int frame = 0; frame < 3; ++frame) EndSceneFrame(hostObject);
     EXPECT_EQ(renderArguments.size(), 1u);
@@ -76,23 +76,23 @@ TEST_F(ChainTest, FailingRenderProcIsDroppedAfterOneBox) {
 
     // Registered anew, a proc runs again.
     renderResult = 0;
-    ASSERT_EQ(RegisterRenderProc(RecordingRender), 0);
+    ASSERT_EQ(RegisterRenderProc(RecordingRender), ChainResult::Done);
     EndSceneFrame(hostObject);
     EXPECT_EQ(renderArguments.size(), 2u);
 }
 
 TEST_F(ChainTest, NullProcIsRefusedAndTheRegisteredOneStays) {
     uint8_t hostObject[512] = {};
-    ASSERT_EQ(RegisterRenderProc(OtherRender), 0);
-    ASSERT_EQ(RegisterRenderProc(RecordingRender), 0);  // a later proc replaces the earlier one
-    EXPECT_EQ(RegisterRenderProc(nullptr), E_FAIL);
-    EXPECT_EQ(RegisterInitProc(nullptr), E_FAIL);
+    ASSERT_EQ(RegisterRenderProc(OtherRender), ChainResult::Done);
+    ASSERT_EQ(RegisterRenderProc(RecordingRender), ChainResult::Done);  // a later proc replaces the earlier one
+    EXPECT_EQ(RegisterRenderProc(nullptr), ChainResult::NullProc);
+    EXPECT_EQ(RegisterInitProc(nullptr), ChainResult::NullProc);
     EndSceneFrame(hostObject);
     EXPECT_EQ(renderArguments.size(), 1u);
 }
 
 TEST_F(ChainTest, InstallFailsWithoutTheLoadedModule) {
-    EXPECT_EQ(InstallCreateHook(), E_FAIL);
+    EXPECT_EQ(InstallCreateHook(), ChainResult::NoEntry);
     EXPECT_EQ(modules_double::lookups, (std::vector<std::string>{"d3d9.dll!Direct3DCreate9"}));
 }
 
@@ -102,7 +102,7 @@ TEST_F(ChainTest, InstallFailsOverAnEntryThatCannotBeMoved) {
     std::memcpy(createEntry, jump, sizeof jump);
     Bytes before = Entry();
     modules_double::loadedProcedures.push_back({"d3d9.dll", "Direct3DCreate9", createEntry});
-    EXPECT_EQ(InstallCreateHook(), E_FAIL);
+    EXPECT_EQ(InstallCreateHook(), ChainResult::Refused);
     EXPECT_EQ(Entry(), before);
 }
 
@@ -112,20 +112,20 @@ TEST_F(ChainTest, LogNamesEntriesHookedByOthersAndRefusedWithTheirBytes) {
     struct Case {
         const char* name;
         Bytes entry;
-        int32_t installed;
+        ChainResult installed;
         std::vector<std::string> lines;  // with @ for the entry's address
     };
     const Case cases[] = {
-        {"another's jump", {0xE9, 0x00, 0x01, 0x00, 0x00, 0x8B, 0xEC}, 0,
+        {"another's jump", {0xE9, 0x00, 0x01, 0x00, 0x00, 0x8B, 0xEC}, ChainResult::Done,
          {"Direct3DCreate9 at @ was hooked by another program first: E9 00 01 00 00 8B EC CC CC CC CC CC CC CC CC CC"}},
-        {"a jump that ends too soon", {0xEB, 0x10, 0x90, 0x90, 0x90}, E_FAIL,
+        {"a jump that ends too soon", {0xEB, 0x10, 0x90, 0x90, 0x90}, ChainResult::Refused,
          {"Direct3DCreate9 at @ was hooked by another program first: EB 10 90 90 90 CC CC CC CC CC CC CC CC CC CC CC",
           "Direct3DCreate9 could not be detoured (its first instructions cannot be moved); its entry at @ holds EB 10 "
           "90 90 90 CC CC CC CC CC CC CC CC CC CC CC"}},
-        {"a return", {0xC3}, E_FAIL,
+        {"a return", {0xC3}, ChainResult::Refused,
          {"Direct3DCreate9 could not be detoured (its first instructions cannot be moved); its entry at @ holds C3 CC "
           "CC CC CC CC CC CC CC CC CC CC CC CC CC CC"}},
-        {"an ordinary prologue", HotPatchEntry, 0, {}},
+        {"an ordinary prologue", HotPatchEntry, ChainResult::Done, {}},
     };
     char address[16];
     std::snprintf(address, sizeof address, "0x%08X", static_cast<unsigned>(reinterpret_cast<uintptr_t>(createEntry)));
@@ -146,7 +146,7 @@ TEST_F(ChainTest, LogNamesEntriesHookedByOthersAndRefusedWithTheirBytes) {
 
 TEST_F(ChainTest, CreateHookIsRestoredAtUnloadThoughTheChainIsIncomplete) {
     modules_double::loadedProcedures.push_back({"d3d9.dll", "Direct3DCreate9", createEntry});
-    ASSERT_EQ(InstallCreateHook(), 0);
+    ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
     EXPECT_EQ(createEntry[0], 0xE9);
     uint32_t rel;
     std::memcpy(&rel, createEntry + 1, 4);
@@ -154,15 +154,15 @@ TEST_F(ChainTest, CreateHookIsRestoredAtUnloadThoughTheChainIsIncomplete) {
     EXPECT_EQ(target, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&Direct3DCreate9Hook)));
 
     // Installing twice keeps the one detour.
-    EXPECT_EQ(InstallCreateHook(), 0);
+    EXPECT_EQ(InstallCreateHook(), ChainResult::Done);
     EXPECT_EQ(TrampolineSlotsInUse(), 1u);
 
     // The device never came, so the chain is incomplete: reported, yet the
     // entry no longer leads into the plugin.
-    EXPECT_EQ(RemoveHooks(), E_FAIL);
+    EXPECT_EQ(RemoveHooks(), ChainResult::NeverComplete);
     EXPECT_EQ(Entry(), HotPatchEntry);
     EXPECT_EQ(TrampolineSlotsInUse(), 0u);
-    EXPECT_EQ(RemoveHooks(), E_FAIL);
+    EXPECT_EQ(RemoveHooks(), ChainResult::NeverComplete);
 }
 
 // What a frame that is still running when the library is unloaded saw.
@@ -181,7 +181,7 @@ int32_t UnloadingRender(void*) {
 
 TEST_F(ChainTest, UnloadWaitsBriefly) {
     modules_double::loadedProcedures.push_back({"d3d9.dll", "Direct3DCreate9", createEntry});
-    ASSERT_EQ(InstallCreateHook(), 0);
+    ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
     system_double::Reset();
     RemoveHooks();
     EXPECT_TRUE(HooksIdle());
@@ -191,8 +191,8 @@ TEST_F(ChainTest, UnloadWaitsBriefly) {
 
 TEST_F(ChainTest, UnloadUnderARunningFrameRestoresTheEntryAndLeavesTheTrampolines) {
     modules_double::loadedProcedures.push_back({"d3d9.dll", "Direct3DCreate9", createEntry});
-    ASSERT_EQ(InstallCreateHook(), 0);
-    ASSERT_EQ(RegisterRenderProc(UnloadingRender), 0);
+    ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
+    ASSERT_EQ(RegisterRenderProc(UnloadingRender), ChainResult::Done);
     uint8_t hostObject[512] = {};
     system_double::Reset();
     EndSceneFrame(hostObject);
@@ -207,7 +207,7 @@ TEST_F(ChainTest, UnloadUnderARunningFrameRestoresTheEntryAndLeavesTheTrampoline
 
     // Once the frame is over, a later unload frees it.
     EXPECT_TRUE(HooksIdle());
-    EXPECT_EQ(InstallCreateHook(), E_FAIL) << "a restored entry is not detoured again";
+    EXPECT_EQ(InstallCreateHook(), ChainResult::Refused) << "a restored entry is not detoured again";
     RemoveHooks();
     EXPECT_EQ(TrampolineSlotsInUse(), 0u);
     EXPECT_EQ(Entry(), HotPatchEntry);

@@ -67,7 +67,7 @@ protected:
         // The plugin's image: the hooks' code lies in it.
         modules_double::imageStart = HookAddress() - 0x1000;
         modules_double::imageEnd = HookAddress() + 0x1000;
-        ASSERT_EQ(RegisterRenderProc(CountingRender), 0);
+        ASSERT_EQ(RegisterRenderProc(CountingRender), ChainResult::Done);
     }
     void TearDown() override {
         // Whatever a test left, a later unload with every thread elsewhere
@@ -102,9 +102,9 @@ TEST_F(ChainUnloadTest, AThreadThatStandsInTheHooksCountsAsACallInFlight) {
         log_double::lines.clear();
         threads_double::instructions = c.threads;
         threads_double::holdSucceeds = c.holdSucceeds;
-        ASSERT_EQ(InstallCreateHook(), 0);
+        ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
 
-        EXPECT_EQ(RemoveHooks(), E_FAIL);  // the chain never completed
+        EXPECT_EQ(RemoveHooks(), ChainResult::NeverComplete);  // the chain never completed
         EXPECT_EQ(Entry(), HotPatchEntry);
         EXPECT_GE(threads_double::holds, 1);
         if (c.idle) {
@@ -135,7 +135,7 @@ void LeaveAfterAFewLooks() {
 }
 
 TEST_F(ChainUnloadTest, TheWaitEndsWhenTheThreadHasLeftTheHooks) {
-    ASSERT_EQ(InstallCreateHook(), 0);
+    ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
     threads_double::instructions = {HookAddress() + 4};
     leavingThread = &threads_double::instructions[0];
     looksBeforeLeaving = 3;
@@ -150,7 +150,7 @@ TEST_F(ChainUnloadTest, TheWaitEndsWhenTheThreadHasLeftTheHooks) {
 }
 
 TEST_F(ChainUnloadTest, AnEntryThatAnotherHookTookOverIsLeftAndPassesCallsOn) {
-    ASSERT_EQ(InstallCreateHook(), 0);
+    ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
     const Bytes ours = Entry();
     // Another hook's jump over ours; its trampoline now leads into our hook.
     const uint8_t otherJump[] = {0xE9, 0x00, 0x20, 0x00, 0x00};
@@ -169,7 +169,7 @@ TEST_F(ChainUnloadTest, AnEntryThatAnotherHookTookOverIsLeftAndPassesCallsOn) {
     uint8_t hostObject[512] = {};
     EndSceneFrame(hostObject);
     EXPECT_EQ(renders, 0);
-    EXPECT_EQ(InstallCreateHook(), E_FAIL);
+    EXPECT_EQ(InstallCreateHook(), ChainResult::Refused);
     EXPECT_TRUE(system_double::shownBoxes.empty());
 
     // The other hook goes, writing our patch back: a later unload gives the
@@ -183,7 +183,7 @@ TEST_F(ChainUnloadTest, AnEntryThatAnotherHookTookOverIsLeftAndPassesCallsOn) {
 }
 
 TEST_F(ChainUnloadTest, ReleaseRunsOnceNoCallRunsThroughTheHooks) {
-    ASSERT_EQ(InstallCreateHook(), 0);
+    ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
     RemoveHooks(CountingRelease);
     EXPECT_EQ(releases, 1);
     EXPECT_EQ(entryAtRelease, HotPatchEntry) << "released after the entry was given back";
@@ -201,8 +201,8 @@ int32_t UnloadingRender(void*) {
 }
 
 TEST_F(ChainUnloadTest, ReleaseOfAnUnloadDuringAFrameRunsWhenTheFrameEnds) {
-    ASSERT_EQ(InstallCreateHook(), 0);
-    ASSERT_EQ(RegisterRenderProc(UnloadingRender), 0);
+    ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
+    ASSERT_EQ(RegisterRenderProc(UnloadingRender), ChainResult::Done);
     uint8_t hostObject[512] = {};
     EndSceneFrame(hostObject);
     EXPECT_EQ(renders, 1);

@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/result.h"
 #include "support/file_bytes.h"
+#include "wine/support/chain_entries.h"
 #include "wine/support/message_capture.h"
 
 namespace {
@@ -73,26 +74,29 @@ int32_t TestRenderProc(void* context) {
 class HookChain : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        createEntry = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("d3d9.dll"), "Direct3DCreate9"));
-        ASSERT_NE(createEntry, nullptr);
-        IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
-        ASSERT_NE(direct3D, nullptr);
-        deviceEntry = (*reinterpret_cast<void***>(direct3D))[16];
-        direct3D->Release();
-        createBefore = Snapshot(createEntry);
-        deviceBefore = Snapshot(deviceEntry);
-        endSceneBefore = Snapshot(Code(&TestEndScene));
         window = CreateWindowA("STATIC", "hook chain", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window, nullptr);
-        // Reset's code is shared by every device, as CreateDevice's is.
-        direct3D = Direct3DCreate9(D3D_SDK_VERSION);
+        // Every entry of the chain's table, found as the chain finds it. The
+        // methods' code is shared by every object of their kind.
+        IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(direct3D, nullptr);
         IDirect3DDevice9* device = nullptr;
         ASSERT_EQ(CreateDevice(direct3D, D3DADAPTER_DEFAULT, &device), D3D_OK);
-        resetEntry = (*reinterpret_cast<void***>(device))[16];
-        resetBefore = Snapshot(resetEntry);
+        for (size_t index = 0; index < ChainDetourCount; ++index) {
+            entries[index] = ChainEntryOf(ChainDetourTable[index], direct3D, device, Code(&TestEndScene));
+            ASSERT_NE(entries[index], nullptr) << ChainDetourTable[index].name;
+            entriesBefore[index] = Snapshot(entries[index]);
+        }
         device->Release();
         direct3D->Release();
+        createEntry = entries[CreateDetour];
+        deviceEntry = entries[CreateDeviceDetour];
+        resetEntry = entries[ResetDetour];
+        createBefore = entriesBefore[CreateDetour];
+        deviceBefore = entriesBefore[CreateDeviceDetour];
+        resetBefore = entriesBefore[ResetDetour];
+        endSceneBefore = entriesBefore[EndSceneDetour];
     }
 
     static void TearDownTestSuite() { DestroyWindow(window); }
@@ -106,19 +110,18 @@ protected:
         resetEvents.clear();
         endSceneSeen = {};
         SetEndSceneAddress(reinterpret_cast<uint32_t>(&TestEndScene));
-        ASSERT_EQ(RegisterInitProc(TestInitProc), 0);
-        ASSERT_EQ(RegisterRenderProc(TestRenderProc), 0);
-        ASSERT_EQ(RegisterDeviceResetProcs(TestLostProc, TestResetProc), 0);
+        ASSERT_EQ(RegisterInitProc(TestInitProc), ChainResult::Done);
+        ASSERT_EQ(RegisterRenderProc(TestRenderProc), ChainResult::Done);
+        ASSERT_EQ(RegisterDeviceResetProcs(TestLostProc, TestResetProc), ChainResult::Done);
     }
 
     // Whatever a test left detoured comes back at unload, complete or not;
     // what the host made is released after that, as a game does.
     void TearDown() override {
         RemoveHooks();
-        EXPECT_EQ(Snapshot(createEntry), createBefore);
-        EXPECT_EQ(Snapshot(deviceEntry), deviceBefore);
-        EXPECT_EQ(Snapshot(Code(&TestEndScene)), endSceneBefore);
-        EXPECT_EQ(Snapshot(resetEntry), resetBefore);
+        for (size_t index = 0; index < ChainDetourCount; ++index) {
+            EXPECT_EQ(Snapshot(entries[index]), entriesBefore[index]) << ChainDetourTable[index].name;
+        }
         if (device) device->Release();
         if (direct3D) direct3D->Release();
     }
@@ -128,7 +131,7 @@ protected:
     // detoured entries. Their results are kept for the test to check.
     void StartHost(UINT adapter = D3DADAPTER_DEFAULT, void* endScene = Code(&TestEndScene)) {
         SetEndSceneAddress(reinterpret_cast<uint32_t>(endScene));
-        ASSERT_EQ(InstallCreateHook(), 0);
+        ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
         direct3D = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(direct3D, nullptr);
         created = CreateDevice(direct3D, adapter, &device);
@@ -155,6 +158,8 @@ protected:
     HRESULT created = E_FAIL;
     uint8_t hostObject[512] = {};
 
+    static void* entries[ChainDetourCount];
+    static Bytes entriesBefore[ChainDetourCount];
     static void* createEntry;
     static void* deviceEntry;
     static void* resetEntry;
@@ -165,6 +170,8 @@ protected:
     static HWND window;
 };
 
+void* HookChain::entries[ChainDetourCount] = {};
+Bytes HookChain::entriesBefore[ChainDetourCount];
 void* HookChain::createEntry = nullptr;
 void* HookChain::deviceEntry = nullptr;
 void* HookChain::resetEntry = nullptr;
@@ -176,7 +183,7 @@ HWND HookChain::window = nullptr;
 
 TEST_F(HookChain, FullChainRunsTheRenderProcBeforeEveryEndSceneAndComesOffWhole) {
     MessageBoxCapture capture;
-    ASSERT_EQ(InstallCreateHook(), 0);
+    ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
     EXPECT_EQ(JumpTarget(createEntry), Code(&Direct3DCreate9Hook));
 
     StartHost();
@@ -185,6 +192,9 @@ TEST_F(HookChain, FullChainRunsTheRenderProcBeforeEveryEndSceneAndComesOffWhole)
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(initDevices, (std::vector<void*>{device}));
     EXPECT_NE(JumpTarget(Code(&TestEndScene)), nullptr);
+    for (size_t index = 0; index < ChainDetourCount; ++index) {
+        EXPECT_NE(Snapshot(entries[index]), entriesBefore[index]) << ChainDetourTable[index].name << " is not patched";
+    }
 
     for (uint32_t frame = 1; frame <= 3; ++frame) {
         EXPECT_EQ(CallEndScene(Code(&TestEndScene), hostObject, 0x1000 + frame, 0x2000), 0x3000 + frame);
@@ -207,7 +217,7 @@ TEST_F(HookChain, FullChainRunsTheRenderProcBeforeEveryEndSceneAndComesOffWhole)
         EXPECT_EQ(endSceneSeen.callerFrame, 0x66666666u);
     }
 
-    EXPECT_EQ(RemoveHooks(), 0);
+    EXPECT_EQ(RemoveHooks(), ChainResult::Done);
     EXPECT_EQ(Snapshot(createEntry), createBefore);
     EXPECT_EQ(Snapshot(deviceEntry), deviceBefore);
     EXPECT_EQ(Snapshot(Code(&TestEndScene)), endSceneBefore);
@@ -237,7 +247,7 @@ TEST_F(HookChain, SecondObjectAndDevicePassThroughTheSameDetours) {
 
     CallEndScene(Code(&TestEndScene), hostObject, 1, 2);
     EXPECT_EQ(renderCalls.size(), 1u);
-    EXPECT_EQ(RemoveHooks(), 0);
+    EXPECT_EQ(RemoveHooks(), ChainResult::Done);
 
     secondDevice->Release();
     second->Release();
@@ -277,7 +287,7 @@ TEST_F(HookChain, ResetIsToldBeforeAndAfterAndTheHostGetsItsResult) {
     EXPECT_TRUE(resetEvents.empty());
     other->Release();
     EXPECT_TRUE(capture.boxes().empty());
-    EXPECT_EQ(RemoveHooks(), 0);
+    EXPECT_EQ(RemoveHooks(), ChainResult::Done);
 
     // The log has each good Reset of the panel's device and the failure, once.
     StopLog();
@@ -304,7 +314,7 @@ TEST_F(HookChain, RenderProcThatFailsOnceGivesOneBoxAndTheHostGoesOn) {
     }
     EXPECT_EQ(renderCalls.size(), 1u);
     EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{"RenderProc Failed.", "Error"}}));
-    EXPECT_EQ(RemoveHooks(), 0);
+    EXPECT_EQ(RemoveHooks(), ChainResult::Done);
 }
 
 // What the chain cannot do is shown and left undone; the host receives
@@ -320,7 +330,7 @@ TEST_F(HookChain, FailedInitProcLeavesTheDeviceToTheHost) {
     CallEndScene(Code(&TestEndScene), hostObject, 1, 2);
     EXPECT_EQ(renderCalls.size(), 1u);
     EXPECT_EQ(endSceneSeen.calls, 1u);
-    EXPECT_EQ(RemoveHooks(), 0);
+    EXPECT_EQ(RemoveHooks(), ChainResult::Done);
 }
 
 TEST_F(HookChain, FailedCreateDeviceGivesTheHostThePlatformsOwnResult) {
@@ -340,7 +350,7 @@ TEST_F(HookChain, FailedCreateDeviceGivesTheHostThePlatformsOwnResult) {
     EXPECT_TRUE(capture.boxes().empty());
     CallEndScene(Code(&TestEndScene), hostObject, 1, 2);
     EXPECT_EQ(renderCalls.size(), 1u);
-    EXPECT_EQ(RemoveHooks(), 0);
+    EXPECT_EQ(RemoveHooks(), ChainResult::Done);
 }
 
 TEST_F(HookChain, EndSceneThatCannotBeDetouredLeavesTheDeviceToTheHost) {
@@ -351,7 +361,7 @@ TEST_F(HookChain, EndSceneThatCannotBeDetouredLeavesTheDeviceToTheHost) {
     EXPECT_EQ(initDevices, (std::vector<void*>{device}));
     EXPECT_EQ(capture.boxes(), (std::vector<CapturedBox>{{"Failed Detour TNWEndScene.", "Error"}}));
     EXPECT_EQ(ShortJumpFirstTarget(), 7);
-    EXPECT_EQ(RemoveHooks(), E_FAIL);
+    EXPECT_EQ(RemoveHooks(), ChainResult::NeverComplete);
 }
 
 int passThroughCalls = 0;
@@ -416,7 +426,7 @@ TEST_F(HookChain, Direct3DCreate9HotPatchedByAnotherFirstKeepsBothHooks) {
         EXPECT_EQ(Bytes(entry, entry + 2), (Bytes{0xEB, 0xF9}));
         EXPECT_EQ(Bytes(entry + 2, entry + 16), Bytes(createBefore.begin() + 2, createBefore.end()));
 
-        EXPECT_EQ(RemoveHooks(), 0);
+        EXPECT_EQ(RemoveHooks(), ChainResult::Done);
         EXPECT_EQ(Bytes(entry - 5, entry + 2), hotPatch);
         IDirect3D9* again = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(again, nullptr);
@@ -473,7 +483,7 @@ TEST_F(HookChain, CreateDeviceOrResetHookedByAnotherFirstKeepsBothHooks) {
         EXPECT_EQ(resetEvents, (std::vector<std::string>{"lost", "reset"})) << c.name;
         EXPECT_EQ(otherResetCalls, c.reset ? 1 : 0) << c.name;
 
-        EXPECT_EQ(RemoveHooks(), 0) << c.name;
+        EXPECT_EQ(RemoveHooks(), ChainResult::Done) << c.name;
         EXPECT_EQ(Snapshot(entry), foreign) << c.name;
         EXPECT_EQ(RemoveDetour(original), 1) << c.name;
 
@@ -509,7 +519,7 @@ TEST_F(HookChain, DetourThatCannotBePlacedIsToldOnceARun) {
         {
             void* entry = c.resetSpoiled ? resetEntry : deviceEntry;
             WrittenCode spoiled(entry, c.resetSpoiled ? Bytes{0xC2, 0x08, 0x00} : Bytes{0xC2, 0x20, 0x00});
-            ASSERT_EQ(InstallCreateHook(), 0);
+            ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
             for (int round = 0; round < 3; ++round) {
                 IDirect3D9* object = Direct3DCreate9(D3D_SDK_VERSION);
                 ASSERT_NE(object, nullptr);
@@ -537,9 +547,9 @@ TEST_F(HookChain, DetourThatCannotBePlacedIsToldOnceARun) {
 }
 
 TEST_F(HookChain, UnloadBeforeTheHostCreatedDirect3D) {
-    ASSERT_EQ(InstallCreateHook(), 0);
+    ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
     EXPECT_NE(Snapshot(createEntry), createBefore);
-    EXPECT_EQ(RemoveHooks(), E_FAIL);
+    EXPECT_EQ(RemoveHooks(), ChainResult::NeverComplete);
     EXPECT_EQ(Snapshot(createEntry), createBefore);
 }
 

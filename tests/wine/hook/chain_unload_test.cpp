@@ -50,12 +50,12 @@ TEST(ChainUnload, AnotherHookOverTheCreateDetourKeepsItsEntryAndItsCalls) {
     probe->Release();
     const Bytes createBefore = Snapshot(createEntry);
     const Bytes deviceBefore = Snapshot(deviceEntry);
-    ASSERT_EQ(RegisterInitProc(CountingInit), 0);
-    ASSERT_EQ(RegisterRenderProc(QuietRender), 0);
+    ASSERT_EQ(RegisterInitProc(CountingInit), ChainResult::Done);
+    ASSERT_EQ(RegisterRenderProc(QuietRender), ChainResult::Done);
 
     // The plugin first, then the other over it, as an overlay injected later
     // does it.
-    ASSERT_EQ(InstallCreateHook(), 0);
+    ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
     const Bytes ours = Snapshot(createEntry);
     otherOriginal = reinterpret_cast<CreateFunction>(
         Detour(createEntry, reinterpret_cast<const void*>(&OtherCreate9), PatchNearJump, 0));
