@@ -15,7 +15,6 @@
 #include "panel/gauge_table.h"
 #include "panel/panel_state.h"
 #include "panel/readouts.h"
-#include "platform/batched_graphics.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/result.h"
