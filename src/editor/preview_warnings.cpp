@@ -87,7 +87,7 @@ void LayoutFailure(std::vector<PreviewWarning>& said) {
     const std::string scale = Where("MorvelScale");
     if (!refused.any) {
         said.push_back({0, "InitProc Failed.: a drawing object could not be made on the device"});
-    } else if (refused.line == panel.PanelLine) {
+    } else if (refused.line == LineFor(LineRole::Panel)) {
         said.push_back({0, Format("InitProc Failed.: the panel's height comes to %g, which is not above 0; it follows "
                                   "from %s, the margins, GaugeWidth, GaugeSkip and %s",
                                   static_cast<double>(refused.width), scale.c_str(), Where("GaugesPerColumn").c_str())});

@@ -22,12 +22,6 @@ constexpr uint32_t kBandVertices = 6;  // two triangles
 PanelFrame frame;
 BandVertex bandVertices[kBandVertices * kFrameStrokes];
 
-float WidthOf(const GraphicsLine* line) {
-    if (line == panel.PanelLine) return panel.panelLineWidth;
-    if (line == panel.BarLine) return panel.barLineWidth;
-    return panel.backLineWidth;
-}
-
 // A band of the drawer's width centred on the segment, as a line drawer
 // draws it. A segment of no length has no direction to be widened across and
 // gives no band.
@@ -38,7 +32,7 @@ uint32_t LayBand(const FrameStroke& item, BandVertex* v) {
     const float dy = b.y - a.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0.0f)) return 0;
-    const float half = WidthOf(item.line) * 0.5f;
+    const float half = WidthFor(item.role) * 0.5f;
     const float nx = -dy / length * half;
     const float ny = dx / length * half;
     const uint32_t colour = item.stroke.colour;
@@ -55,32 +49,38 @@ uint32_t LayBand(const FrameStroke& item, BandVertex* v) {
     return kBandVertices;
 }
 
-// The strokes and texts collected so far, drawn and forgotten.
+// The strokes and texts collected so far, drawn and forgotten. A part that
+// could not be drawn whole ends the frame: what it collects after that is
+// dropped, and the saved state still comes back at the frame's end.
 void DrawBatched() {
     BatchedDrawing& batched = panel.batched;
+    const PanelDeviceObjects& objects = panel.objects;
     const int32_t strokes = frame.strokeCount;
     const int32_t texts = frame.textCount;
     frame.strokeCount = 0;
     frame.textCount = 0;
     // Without a block to restore from, the host's states are left alone.
-    if (!batched.savedState) return;
+    if (!objects.savedState) return;
     if (!batched.stateSaved) {
-        if (Failed(CaptureSavedState(batched.savedState))) return;
+        if (Failed(CaptureSavedState(objects.savedState))) return;
         batched.stateSaved = true;
     }
 
     // Every stroke in one call
     uint32_t count = 0;
     for (int32_t i = 0; i < strokes; ++i) count += LayBand(frame.strokes[i], &bandVertices[count]);
-    DrawBands(panel.PanelDevice, bandVertices, count);
+    if (Failed(DrawBands(panel.PanelDevice, bandVertices, count))) {
+        frame.abandoned = true;
+        return;
+    }
 
     // Every text through the sprite, over the strokes
-    if (texts == 0 || Failed(BeginSpriteBatch(batched.sprite))) return;
+    if (texts == 0 || Failed(BeginSpriteBatch(objects.sprite))) return;
     for (int32_t i = 0; i < texts; ++i) {
         const TextItem& item = *frame.texts[i];
-        DrawSpriteText(panel.PanelFont, batched.sprite, item.text, -1, item.box, item.format, item.colour);
+        DrawSpriteText(objects.font, objects.sprite, item.text, -1, item.box, item.format, item.colour);
     }
-    EndSpriteBatch(batched.sprite);
+    if (Failed(EndSpriteBatch(objects.sprite))) frame.abandoned = true;
 }
 
 // The sprite and the saved state, made once for the device. When either
@@ -89,10 +89,7 @@ void DrawBatched() {
 bool TakeUpBatchedDrawing(int32_t result) {
     BatchedDrawing& batched = panel.batched;
     if (batched.unavailable) return false;
-    if (Failed(CreateTextSprite(panel.PanelDevice, &batched.sprite)) ||
-        Failed(CreateSavedState(panel.PanelDevice, &batched.savedState))) {
-        ReleaseSprite(batched.sprite);
-        ReleaseSavedState(batched.savedState);
+    if (Failed(CreateBatchedObjects(panel.PanelDevice, panel.objects))) {
         batched = {};
         batched.unavailable = true;
         LogLine("A D3DX line drawer cannot draw, and the batched way cannot be set up: no strokes are drawn.");
@@ -120,15 +117,17 @@ bool AfterFailedDraw(int32_t result) {
     return TakeUpBatchedDrawing(result);
 }
 
-void CollectStroke(GraphicsLine* line, const Stroke& stroke) {
+void CollectStroke(LineRole role, const Stroke& stroke) {
     // A frame with more shift-up lights than there is room for is drawn in
     // parts, in the same order.
     if (frame.strokeCount == kFrameStrokes) DrawBatched();
-    frame.strokes[frame.strokeCount++] = {stroke, line};
+    if (frame.abandoned) return;
+    frame.strokes[frame.strokeCount++] = {stroke, role};
 }
 
 void CollectText(const TextItem& item) {
     if (frame.textCount == kFrameTexts) DrawBatched();
+    if (frame.abandoned) return;
     frame.texts[frame.textCount++] = &item;
 }
 
@@ -142,8 +141,9 @@ void FinishFrame() {
     }
     batched.drawFailedThisFrame = false;
     if (!batched.active) return;
-    DrawBatched();
+    if (!frame.abandoned) DrawBatched();
+    frame.abandoned = false;
     if (!batched.stateSaved) return;
-    RestoreSavedState(batched.savedState);
+    RestoreSavedState(panel.objects.savedState);
     batched.stateSaved = false;
 }

@@ -4,11 +4,12 @@
 // way (stroke_drawing.h) hands it each stroke and text once it is taken.
 #include <cstdint>
 
+#include "panel/device_objects.h"
 #include "panel/gauge_records.h"
 #include "platform/graphics.h"
 
 // The stroke or text joins the frame drawn at its end.
-void CollectStroke(GraphicsLine* line, const Stroke& stroke);
+void CollectStroke(LineRole role, const Stroke& stroke);
 void CollectText(const TextItem& item);
 
 // After a failed Draw: whether the device now draws batched, for good. It

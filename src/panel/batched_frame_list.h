@@ -4,12 +4,13 @@
 // first and then all texts. Only the batched way (batched_frame.cpp) holds one.
 #include <cstdint>
 
+#include "panel/device_objects.h"
 #include "panel/gauge_records.h"
 #include "platform/graphics.h"
 
 struct FrameStroke {
     Stroke stroke;
-    GraphicsLine* line;  // the drawer it belongs to, whose width is the stroke's
+    LineRole role;  // the drawer it belongs to, whose width is the stroke's
 };
 
 // Room for this many shift-up lights; a frame with more is drawn in parts.
@@ -25,4 +26,6 @@ struct PanelFrame {
     int32_t strokeCount;
     const TextItem* texts[kFrameTexts];
     int32_t textCount;
+    // A part of the frame could not be drawn: the rest of it is dropped.
+    bool abandoned;
 };

@@ -2,9 +2,9 @@
 
 #include "config/config_file.h"
 #include "panel/device_choice.h"
+#include "panel/device_objects.h"
 #include "panel/layout.h"
 #include "panel/panel_state.h"
-#include "platform/batched_graphics.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/result.h"
@@ -13,16 +13,7 @@ namespace {
 
 void TakeTheDeviceUpAgain() {
     ShareMeter meter;
-    FontDeviceReset(panel.PanelFont);
-    GraphicsLine* const lines[] = {panel.PanelLine, panel.BarLine, panel.BackLine};
-    for (GraphicsLine* line : lines) LineDeviceReset(line);
-    BatchedDrawing& batched = panel.batched;
-    SpriteDeviceReset(batched.sprite);
-    // Without a saved state the batched frames draw nothing, rather than
-    // leave the panel's states to the host.
-    if (batched.active && !batched.savedState && panel.PanelDevice) {
-        CreateSavedState(panel.PanelDevice, &batched.savedState);
-    }
+    RestoreDeviceObjects(panel.PanelDevice, panel.batched.active, panel.objects);
     panel.deviceLost = false;
 }
 
@@ -44,13 +35,7 @@ void FollowTheScreen() {
 void PanelDeviceLost() {
     ShareMeter meter;
     panel.deviceLost = true;
-    FontDeviceLost(panel.PanelFont);
-    GraphicsLine* const lines[] = {panel.PanelLine, panel.BarLine, panel.BackLine};
-    for (GraphicsLine* line : lines) LineDeviceLost(line);
-    BatchedDrawing& batched = panel.batched;
-    SpriteDeviceLost(batched.sprite);
-    ReleaseSavedState(batched.savedState);
-    batched.savedState = nullptr;
+    InvalidateDeviceObjects(panel.objects);
 }
 
 void PanelDeviceReset() {

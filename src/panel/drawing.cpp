@@ -33,8 +33,10 @@ bool PanelShown() {
 // A failed layout leaves a drawer or the font missing; then nothing is drawn,
 // nor while the device is lost.
 bool PanelReady() {
-    return panel.laidOut && panel.PanelFont && panel.PanelLine && panel.BarLine && panel.BackLine &&
-           !panel.deviceLost;
+    if (!panel.laidOut || !panel.objects.font || panel.deviceLost) return false;
+    for (const GraphicsLine* line : panel.objects.lines)
+        if (!line) return false;
+    return true;
 }
 
 bool GaugeShown(const GaugeSlot& slot) {
@@ -74,7 +76,7 @@ void DrawShiftUpLights(const GaugeSlot& slot) {
     for (int32_t j = 0; j < n; ++j) {
         const bool on = j <= lit;
         light.colour = on ? slot.bar.colour : slot.back.colour;
-        DrawFrameStroke(on ? panel.BarLine : panel.BackLine, light);
+        DrawFrameStroke(on ? LineRole::Bar : LineRole::Back, light);
         light.from.x += length + gap;
         light.to.x += length + gap;
     }
@@ -107,14 +109,14 @@ int32_t RenderProc(void*) {
 }
 
 void DrawPanel() {
-    DrawFrameStroke(panel.PanelLine, panel.PanelBackground);
+    DrawFrameStroke(LineRole::Panel, panel.PanelBackground);
     for (int32_t id = 0; id < GaugeCount; ++id) {
         const GaugeForm& form = GaugeForms[id];
         GaugeSlot& slot = GaugeSlots[id];
         if (!GaugeShown(slot)) continue;
         if (DrawsBackAndBar(form)) {
-            DrawFrameStroke(panel.BackLine, slot.back);
-            DrawFrameStroke(panel.BarLine, slot.bar);
+            DrawFrameStroke(LineRole::Back, slot.back);
+            DrawFrameStroke(LineRole::Bar, slot.bar);
             if (DrawsLabel(form)) DrawFrameText(slot.label);
         } else {
             DrawShiftUpLights(slot);

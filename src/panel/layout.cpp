@@ -11,10 +11,10 @@
 
 #include "config/settings.h"
 #include "panel/device_choice.h"
+#include "panel/device_objects.h"
 #include "panel/gauge_table.h"
 #include "panel/panel_state.h"
 #include "panel/readouts.h"
-#include "platform/batched_graphics.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/result.h"
@@ -94,7 +94,7 @@ int32_t PanelFontHeight() {
     return height;
 }
 
-int32_t MakePanelFont(GraphicsFont** font) {
+int32_t MakePanelFont() {
     FontDescription description = {};
     description.height = PanelFontHeight();
     description.width = 0;
@@ -106,7 +106,7 @@ int32_t MakePanelFont(GraphicsFont** font) {
     description.quality = 0;
     description.pitchAndFamily = kFontFixedPitch;
     description.faceName = settings.FontName;
-    return CreatePanelFont(panel.PanelDevice, description, font);
+    return ReplaceFont(panel.PanelDevice, description, panel.deviceLost, panel.objects);
 }
 
 // The largest cell of any gauge, hidden ones too, and at least 0.
@@ -263,28 +263,19 @@ int32_t SetLineWidths(const PanelGrid& grid) {
     const float backgroundRow = panel.PanelBackground.from.y;
     const float gaugeWidth = std::min(settings.GaugeWidth * settings.MorvelScale,
                                       WidestVisibleBand(gaugeRows, GaugeCount, screenHeight));
-    GraphicsLine* const lines[] = {panel.PanelLine, panel.BarLine, panel.BackLine};
-    float* const kept[] = {&panel.panelLineWidth, &panel.barLineWidth, &panel.backLineWidth};
-    const float widths[] = {std::min(grid.height, WidestVisibleBand(&backgroundRow, 1, screenHeight)), gaugeWidth,
-                            gaugeWidth};
-    for (int32_t i = 0; i < 3; ++i) {
-        if (!lines[i] || Failed(SetLineWidth(lines[i], widths[i]))) return E_FAIL;
-        *kept[i] = widths[i];
-    }
-    return 0;
+    float widths[kLineRoles] = {};
+    widths[static_cast<int32_t>(LineRole::Panel)] =
+        std::min(grid.height, WidestVisibleBand(&backgroundRow, 1, screenHeight));
+    widths[static_cast<int32_t>(LineRole::Bar)] = gaugeWidth;
+    widths[static_cast<int32_t>(LineRole::Back)] = gaugeWidth;
+    return SizeLineDrawers(widths, panel.objects);
 }
 
 // Lays the panel out on PanelDevice: a new font, the geometry, the line
 // widths. Its callers count the references it takes.
 int32_t LayOutPanel() {
     // Without a new font nothing changes: the panel keeps drawing as it was.
-    GraphicsFont* font = nullptr;
-    if (!panel.PanelDevice || Failed(MakePanelFont(&font))) return E_FAIL;
-    ReleaseFont(panel.PanelFont);
-    panel.PanelFont = font;
-    // A font made between a Reset that failed and the next one must not hold
-    // the device's resources either, or that next Reset fails too.
-    if (panel.deviceLost) FontDeviceLost(panel.PanelFont);
+    if (!panel.PanelDevice || Failed(MakePanelFont())) return E_FAIL;
 
     // The new geometry, made aside.
     PanelLayout next = {};
@@ -315,16 +306,7 @@ int32_t LayOutPanel() {
 void DropPanelObjects() {
     panel.PanelDevice = nullptr;
     panel.laidOut = false;
-    ReleaseFont(panel.PanelFont);
-    panel.PanelFont = nullptr;
-    GraphicsLine** const drawers[] = {&panel.PanelLine, &panel.BarLine, &panel.BackLine};
-    for (GraphicsLine** drawer : drawers) {
-        ReleaseLine(*drawer);
-        *drawer = nullptr;
-    }
-    panel.panelLineWidth = panel.barLineWidth = panel.backLineWidth = 0;
-    ReleaseSprite(panel.batched.sprite);
-    ReleaseSavedState(panel.batched.savedState);
+    ReleaseDeviceObjects(panel.objects);
     panel.batched = {};
     panel.deviceLost = false;
     panel.deviceShare = 0;
@@ -345,13 +327,10 @@ int32_t MakePanelOn(GraphicsDevice* device, PositionWarnings warnings) {
     panel.PanelDevice = device;
     if (!panel.PanelDevice) return E_FAIL;
     ShareMeter meter;
-    GraphicsLine** const drawers[] = {&panel.PanelLine, &panel.BarLine, &panel.BackLine};
-    for (GraphicsLine** drawer : drawers) {
-        const int32_t made = CreateLineDrawer(panel.PanelDevice, drawer);
-        if (Failed(made)) {
-            LogLine("No panel: a D3DX line drawer could not be created (0x%08X).", static_cast<unsigned>(made));
-            return E_FAIL;
-        }
+    const int32_t made = CreateLineDrawers(panel.PanelDevice, panel.objects);
+    if (Failed(made)) {
+        LogLine("No panel: a D3DX line drawer could not be created (0x%08X).", static_cast<unsigned>(made));
+        return E_FAIL;
     }
     if (Failed(LayOutPanel())) {
         LogLine("No panel: its font could not be created or its lines sized.");

@@ -1,8 +1,9 @@
 #pragma once
-// The panel's state for the run: its drawing objects, the two records that
-// stand outside the slots, and how this device draws. All empty when the
-// plugin is loaded; InitProc creates the line drawers, every BuildPanel the
-// font and the geometry, ReleasePanel ends them.
+// The panel's state for the run: its device objects (device_objects.h), the
+// two records that stand outside the slots, and how this device draws. All
+// empty when the plugin is loaded; InitProc creates the line drawers, every
+// BuildPanel the font and the geometry, ReleasePanel ends them.
+#include "panel/device_objects.h"
 #include "panel/gauge_records.h"
 #include "platform/batched_graphics.h"
 #include "platform/graphics.h"
@@ -14,22 +15,12 @@ struct BatchedDrawing {
     bool unavailable;                // its objects could not be made: the line drawers stay
     bool drawFailedThisFrame;        // a line Draw failed in the frame being drawn
     int32_t framesOfFailedDraws;     // the frames in a row before it with a failed Draw
-    GraphicsSprite* sprite;          // every text of the frame
-    GraphicsStateBlock* savedState;  // the device's state, saved and restored around the frame
-    bool stateSaved;                 // this frame's state is in savedState, to be put back
+    bool stateSaved;                 // this frame's state is in the saved state, to be put back
 };
 
 struct PanelState {
     GraphicsDevice* PanelDevice;  // the device the objects below were made on; borrowed, never released
-    GraphicsFont* PanelFont;      // every text
-    GraphicsLine* PanelLine;      // the background, as wide as the panel is high
-    GraphicsLine* BarLine;        // every bar and the lit shift-up lights
-    GraphicsLine* BackLine;       // every gauge background and the unlit shift-up lights
-    // The widths the drawers accepted last, 0 before any: a refused width
-    // leaves a drawer at the one it had.
-    float panelLineWidth;
-    float barLineWidth;
-    float backLineWidth;
+    PanelDeviceObjects objects;   // the font, the line drawers, the batched way's sprite and saved state
     // Through the middle of the panel rectangle.
     Stroke PanelBackground;
     // "L", "C" or "R" beside the steering value.
@@ -63,3 +54,7 @@ extern PanelState panel;
 // Back to the state at load: no objects (forgotten, not released), empty
 // records and slots.
 void ResetPanelState();
+
+// The line drawer for the role, and the width it accepted last.
+inline GraphicsLine* LineFor(LineRole role) { return panel.objects.lines[static_cast<int32_t>(role)]; }
+inline float WidthFor(LineRole role) { return panel.objects.lineWidths[static_cast<int32_t>(role)]; }

@@ -15,8 +15,9 @@
 // Each stroke and each text of the frame, in the order of drawing. A text is
 // drawn as it reads when it is drawn, which for the batched way is at the
 // frame's end.
-inline void DrawFrameStroke(GraphicsLine* line, const Stroke& stroke) {
+inline void DrawFrameStroke(LineRole role, const Stroke& stroke) {
     if (!panel.batched.active) {
+        GraphicsLine* const line = LineFor(role);
         const Point2 points[2] = {stroke.from, stroke.to};
         BeginLine(line);
         const int32_t drawn = DrawLine(line, points, 2, stroke.colour);
@@ -24,12 +25,12 @@ inline void DrawFrameStroke(GraphicsLine* line, const Stroke& stroke) {
         // The failed stroke is the batched way's first.
         if (!Failed(drawn) || !AfterFailedDraw(drawn)) return;
     }
-    CollectStroke(line, stroke);
+    CollectStroke(role, stroke);
 }
 
 inline void DrawFrameText(const TextItem& item) {
     if (!panel.batched.active) {
-        DrawFontText(panel.PanelFont, item.text, -1, item.box, item.format, item.colour);
+        DrawFontText(panel.objects.font, item.text, -1, item.box, item.format, item.colour);
         return;
     }
     CollectText(item);

@@ -105,11 +105,11 @@ void CheapDrawCalls(benchmark::State& state) {
     const PixelBox box = {};
     for (auto _ : state) {
         for (int32_t stroke = 0; stroke < 36; ++stroke) {
-            BeginLine(panel.BarLine);
-            DrawLine(panel.BarLine, points, 2, 0);
-            EndLine(panel.BarLine);
+            BeginLine(LineFor(LineRole::Bar));
+            DrawLine(LineFor(LineRole::Bar), points, 2, 0);
+            EndLine(LineFor(LineRole::Bar));
         }
-        for (int32_t text = 0; text < 31; ++text) DrawFontText(panel.PanelFont, "", -1, box, 0, 0);
+        for (int32_t text = 0; text < 31; ++text) DrawFontText(panel.objects.font, "", -1, box, 0, 0);
         benchmark::ClobberMemory();
     }
 }

@@ -175,7 +175,7 @@ TEST_F(BatchedDrawingTest, BatchedCallsUseTheObjectsMadeForTheDevice) {
     }
     ASSERT_GT(sprite, 0);
     ASSERT_GT(state, 0);
-    const int32_t font = graphics_double::NumberOf(panel.PanelFont);
+    const int32_t font = graphics_double::NumberOf(panel.objects.font);
     for (const Record& r : graphics_double::calls) {
         const bool onSprite = r.call == Call::SpriteBegin || r.call == Call::SpriteEnd;
         const bool onState = r.call == Call::Capture || r.call == Call::Restore;
@@ -320,14 +320,40 @@ TEST_F(BatchedDrawingTest, AFrameWithManyLightsIsDrawnInParts) {
     EXPECT_GT(Count(Call::DrawBands), 1);
 }
 
+// A part of a batched frame whose bands fail ends the frame:
+// nothing more of it is drawn, the host's state still comes back last, and
+// the next frame is whole again.
+TEST_F(BatchedDrawingTest, AFailedPartEndsTheFrameAndTheStateComesBack) {
+    // A frame in one part, and one with so many lights that it is drawn in parts.
+    for (int32_t lights : {7, 200}) {
+        SCOPED_TRACE(std::to_string(lights) + " lights");
+        SetUp();
+        settings.NumberShiftUpLights = lights;
+        ASSERT_EQ(BuildPanel(), 0);
+        graphics_double::FailEveryCall(Call::Draw, kNotImplemented);
+        Frame();  // the device turns to batched frames
+        Frame();
+        const std::vector<Call> whole = CallsOfFrame();
+
+        graphics_double::FailEveryCall(Call::DrawBands, E_FAIL);
+        Frame();
+        EXPECT_EQ(CallsOfFrame(), (std::vector<Call>{Call::Capture, Call::DrawBands, Call::Restore}))
+            << "no text and no later part after the failed bands; the host's state comes back";
+
+        graphics_double::FailEveryCall(Call::DrawBands, 0);
+        Frame();
+        EXPECT_EQ(CallsOfFrame(), whole);
+    }
+}
+
 // While the device is lost nothing is drawn; its objects are told of the
 // loss and the reset, and the saved state is made anew for the reset device.
 TEST_F(BatchedDrawingTest, DeviceLossAndResetReachEveryObject) {
     graphics_double::FailEveryCall(Call::Draw, kNotImplemented);
     Frame();
-    const int32_t sprite = graphics_double::NumberOf(panel.batched.sprite);
-    const int32_t state = graphics_double::NumberOf(panel.batched.savedState);
-    const int32_t font = graphics_double::NumberOf(panel.PanelFont);
+    const int32_t sprite = graphics_double::NumberOf(panel.objects.sprite);
+    const int32_t state = graphics_double::NumberOf(panel.objects.savedState);
+    const int32_t font = graphics_double::NumberOf(panel.objects.font);
 
     graphics_double::ClearCalls();
     PanelDeviceLost();

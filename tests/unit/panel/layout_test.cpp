@@ -61,7 +61,7 @@ std::string RenderFrameInTestMode() {
     graphics_double::ClearCalls();
     RenderProc(nullptr);
     std::string log = graphics_double::DrawingLog();
-    const std::string font = std::to_string(graphics_double::NumberOf(panel.PanelFont)) + " DrawText";
+    const std::string font = std::to_string(graphics_double::NumberOf(panel.objects.font)) + " DrawText";
     for (size_t at = log.find(font); at != std::string::npos; at = log.find(font, at))
         log.replace(at, font.size() - std::strlen(" DrawText"), "font");
     return log;
@@ -85,10 +85,10 @@ TEST_F(PanelTest, DefaultSettingsLayTheWholePanelOutToThePixel) {
             EXPECT_EQ(record.device, kDevice);
         }
     }
-    EXPECT_EQ(graphics_double::NumberOf(panel.PanelLine), 1);
-    EXPECT_EQ(graphics_double::NumberOf(panel.BarLine), 2);
-    EXPECT_EQ(graphics_double::NumberOf(panel.BackLine), 3);
-    EXPECT_EQ(graphics_double::NumberOf(panel.PanelFont), 4);
+    EXPECT_EQ(graphics_double::NumberOf(LineFor(LineRole::Panel)), 1);
+    EXPECT_EQ(graphics_double::NumberOf(LineFor(LineRole::Bar)), 2);
+    EXPECT_EQ(graphics_double::NumberOf(LineFor(LineRole::Back)), 3);
+    EXPECT_EQ(graphics_double::NumberOf(panel.objects.font), 4);
     EXPECT_TRUE(system_double::shownBoxes.empty());
 
     EXPECT_EQ(Line(panel.PanelBackground), "(30,198)-(400,198) 0x44000000");
@@ -247,7 +247,7 @@ TEST_F(PanelTest, CellCountsSizeThePanel) {
         settings.GaugesPerColumn = c.perColumn;
         settings.Clutch = c.clutchPosition;
         ASSERT_EQ(InitProc(kDevice), 0);
-        EXPECT_EQ(WidthOf(panel.PanelLine), c.panelHeight);
+        EXPECT_EQ(WidthOf(LineFor(LineRole::Panel)), c.panelHeight);
         EXPECT_EQ(Line(panel.PanelBackground), std::string(c.background) + " 0x44000000");
         EXPECT_EQ(Box(GaugeSlots[Clutch].label.box), c.clutchLabel);
         int32_t shown = 0;
@@ -365,9 +365,9 @@ TEST_F(PanelTest, RefusedGaugeWidthFailsAfterTheGeometryIsRebuilt) {
         "2 SetWidth 0 failed",
     };
     EXPECT_EQ(DescribeCalls(), calls);
-    EXPECT_EQ(WidthOf(panel.PanelLine), 48.0f);
-    EXPECT_EQ(WidthOf(panel.BarLine), 16.0f);
-    EXPECT_EQ(WidthOf(panel.BackLine), 16.0f);
+    EXPECT_EQ(WidthOf(LineFor(LineRole::Panel)), 48.0f);
+    EXPECT_EQ(WidthOf(LineFor(LineRole::Bar)), 16.0f);
+    EXPECT_EQ(WidthOf(LineFor(LineRole::Back)), 16.0f);
     // Rows now 4 pixels apart, the first on the top margin.
     EXPECT_EQ(Box(GaugeSlots[ShiftUpLight].label.box), "(40,111,140,129)");
     EXPECT_EQ(Box(GaugeSlots[Gear].label.box), "(40,115,140,133)");
@@ -405,7 +405,7 @@ TEST_F(PanelTest, BuildWithoutFontChangesNothingAndWarnsOfNothing) {
     settings.MorvelScale = 2.0f;
     EXPECT_LT(BuildPanel(), 0);
     EXPECT_EQ(DescribeCalls(), std::vector<std::string>{"CreateFont 34 0 700 0 0 1 0 0 1 \"Arial\" failed"});
-    EXPECT_EQ(graphics_double::NumberOf(panel.PanelFont), 4);
+    EXPECT_EQ(graphics_double::NumberOf(panel.objects.font), 4);
     EXPECT_EQ(DescribeSlots(), before);
     EXPECT_TRUE(system_double::shownBoxes.empty());
 }
@@ -420,7 +420,7 @@ TEST_F(PanelTest, InitFailsWithoutDeviceOrDrawers) {
         graphics_double::FailCall(Call::CreateLine, failing);
         EXPECT_LT(InitProc(kDevice), 0);
         EXPECT_EQ(graphics_double::callCount, static_cast<uint64_t>(failing)) << "nothing after the failure";
-        EXPECT_EQ(panel.PanelFont, nullptr);
+        EXPECT_EQ(panel.objects.font, nullptr);
 
         // A rebuild from the menu must not call through the missing drawer.
         BuildPanel();
@@ -450,8 +450,8 @@ TEST_F(PanelTest, ObjectsAreReleasedOnceAndTheDeviceIsNot) {
     ReleasePanel();
     EXPECT_EQ(graphics_double::LiveObjects(), 0);
     EXPECT_EQ(panel.PanelDevice, nullptr);
-    EXPECT_EQ(panel.PanelFont, nullptr);
-    EXPECT_EQ(panel.BackLine, nullptr);
+    EXPECT_EQ(panel.objects.font, nullptr);
+    EXPECT_EQ(LineFor(LineRole::Back), nullptr);
     graphics_double::ClearCalls();
     ReleasePanel();
     EXPECT_TRUE(graphics_double::calls.empty());

@@ -91,16 +91,16 @@ protected:
 
 TEST_F(PanelOnDevice, InitCreatesTheDrawersAndTheFontAsAsked) {
     ASSERT_EQ(InitProc(device), 0);
-    ASSERT_NE(panel.PanelLine, nullptr);
-    ASSERT_NE(panel.BarLine, nullptr);
-    ASSERT_NE(panel.BackLine, nullptr);
-    ASSERT_NE(panel.PanelFont, nullptr);
-    EXPECT_EQ(AsLine(panel.PanelLine)->GetWidth(), 176.0f);
-    EXPECT_EQ(AsLine(panel.BarLine)->GetWidth(), 16.0f);
-    EXPECT_EQ(AsLine(panel.BackLine)->GetWidth(), 16.0f);
+    ASSERT_NE(LineFor(LineRole::Panel), nullptr);
+    ASSERT_NE(LineFor(LineRole::Bar), nullptr);
+    ASSERT_NE(LineFor(LineRole::Back), nullptr);
+    ASSERT_NE(panel.objects.font, nullptr);
+    EXPECT_EQ(AsLine(LineFor(LineRole::Panel))->GetWidth(), 176.0f);
+    EXPECT_EQ(AsLine(LineFor(LineRole::Bar))->GetWidth(), 16.0f);
+    EXPECT_EQ(AsLine(LineFor(LineRole::Back))->GetWidth(), 16.0f);
 
     D3DXFONT_DESCA font = {};
-    ASSERT_EQ(AsFont(panel.PanelFont)->GetDescA(&font), D3D_OK);
+    ASSERT_EQ(AsFont(panel.objects.font)->GetDescA(&font), D3D_OK);
     EXPECT_EQ(font.Height, 17);
     EXPECT_EQ(font.Width, 0u);
     EXPECT_EQ(font.Weight, static_cast<UINT>(FW_BOLD));
@@ -112,7 +112,7 @@ TEST_F(PanelOnDevice, InitCreatesTheDrawersAndTheFontAsAsked) {
     // A refused width fails the build and leaves the width as it was.
     settings.GaugeWidth = 0;
     EXPECT_LT(BuildPanel(), 0);
-    EXPECT_EQ(AsLine(panel.BarLine)->GetWidth(), 16.0f);
+    EXPECT_EQ(AsLine(LineFor(LineRole::Bar))->GetWidth(), 16.0f);
 }
 
 // D3DX holds a face name of 31 characters; the settings allow 127, and a
@@ -121,9 +121,9 @@ TEST_F(PanelOnDevice, AFaceNameLongerThanD3DXHoldsIsCut) {
     const std::string longName = "Arial" + std::string(122, 'x');
     std::memcpy(settings.FontName, longName.c_str(), longName.size() + 1);
     ASSERT_EQ(InitProc(device), 0);
-    ASSERT_NE(panel.PanelFont, nullptr);
+    ASSERT_NE(panel.objects.font, nullptr);
     D3DXFONT_DESCA font = {};
-    ASSERT_EQ(AsFont(panel.PanelFont)->GetDescA(&font), D3D_OK);
+    ASSERT_EQ(AsFont(panel.objects.font)->GetDescA(&font), D3D_OK);
     EXPECT_EQ(std::string(font.FaceName), longName.substr(0, 31));
 }
 
@@ -199,7 +199,7 @@ TEST_F(PanelOnDevice, APanelLargerThanTheScreenIsDrawnClipped) {
     settings.MorvelScale = 130.0f;
     ASSERT_EQ(InitProc(device), 0);
     D3DXFONT_DESCA font = {};
-    ASSERT_EQ(AsFont(panel.PanelFont)->GetDescA(&font), D3D_OK);
+    ASSERT_EQ(AsFont(panel.objects.font)->GetDescA(&font), D3D_OK);
     EXPECT_EQ(font.Height, 480);
     TestMode.on = 1;
     const D3DCOLOR grey = D3DCOLOR_XRGB(200, 200, 200);
@@ -289,8 +289,8 @@ TEST_F(PanelOnDevice, TheHostsDeviceIsBorrowedNotKept) {
     ASSERT_EQ(BuildPanel(), 0);
     ASSERT_EQ(InitProc(device), 0);  // as for a further device
     ReleasePanel();
-    EXPECT_EQ(panel.PanelFont, nullptr);
-    EXPECT_EQ(panel.PanelLine, nullptr);
+    EXPECT_EQ(panel.objects.font, nullptr);
+    EXPECT_EQ(LineFor(LineRole::Panel), nullptr);
     EXPECT_EQ(References(device), before);
 }
 
