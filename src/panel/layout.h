@@ -2,7 +2,6 @@
 // The panel's drawing objects and the layout of the sixteen gauges.
 #include <cstdint>
 
-#include "panel/rounding.h"
 #include "platform/graphics.h"
 
 // The hook chain calls this once the host's device exists, with the device;
