@@ -246,7 +246,7 @@ void DrawTestModeFrame() {
     TestMode.on = 1;
     telemetry.gameState = 0;
     const size_t shown = web_platform::records.messages.size();
-    RenderProc(nullptr);
+    RenderProc(nullptr);  // always 0
     web_platform::records.messages.resize(shown);
 }
 
@@ -254,7 +254,7 @@ void DrawRaceFrame() {
     web_platform::ClearFrame();
     TestMode.on = 0;
     const size_t shown = web_platform::records.messages.size();
-    RenderProc(nullptr);
+    RenderProc(nullptr);  // always 0
     web_platform::records.messages.resize(shown);
 }
 

@@ -98,7 +98,8 @@ int32_t RenderProc(void*) {
     ConfirmPanelDevice();
 
     // Sampled on every frame, shown or not, so that the distance count and
-    // the values are current when the panel appears.
+    // the values are current when the panel appears. A failed sample keeps
+    // the previous frame's values, which are drawn as they are.
     SampleTelemetry();
     ComputeGaugeValues();
     if (!PanelShown() || !PanelReady() || panel.waitingDevice) return 0;
