@@ -48,7 +48,7 @@ void StartAfresh() {
     ReleasePanel();
     ResetPanelState();
     FreeLineStore(lineStore);
-    std::memcpy(ParamTable, pristine.data(), sizeof ParamTable);
+    std::memcpy(ParamTable, pristine.data(), kParamTableRows * sizeof(ParamEntry));
     ResetReaderState();
     settings = Settings{};
     ResetTestMode();

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // no boxes; an empty input stands for a game without a settings file.
     ReleasePanel();
     FreeLineStore(lineStore);
-    std::memcpy(ParamTable, pristineTable.data(), sizeof ParamTable);
+    std::memcpy(ParamTable, pristineTable.data(), kParamTableRows * sizeof(ParamEntry));
     ResetReaderState();
     settings = Settings{};
     ResetTestMode();
