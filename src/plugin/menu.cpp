@@ -22,12 +22,13 @@ const float stepSizes[kStepCount] = {1.0f, 10.0f, 100.0f};
 
 namespace {
 
+enum StartStageItem : int32_t { kStartItem, kMapItem, kCarItem, kWeatherItem, kTyreItem };
+constexpr int32_t kStartStageItems = kTyreItem + 1;
+
 // The Start Stage face's item count, the middle step, no confirmation running.
 constexpr MenuState kMenuStateAtLoad = {kStartStageItems, 1, 0, 0};
 
 constexpr int kMenuTextSize = 128;
-
-enum StartStageItem : int32_t { kStartItem, kMapItem, kCarItem, kWeatherItem, kTyreItem };
 
 enum SettingsItem : int32_t {
     kTestItem,
@@ -43,7 +44,7 @@ enum SettingsItem : int32_t {
 };
 
 // Save and Load stay the last items: the count ends with them.
-static_assert(kLoadItem + 1 == kSettingsItems, "kSettingsItems counts every SettingsItem");
+constexpr int32_t kSettingsItems = kLoadItem + 1;
 
 const char* const kSettingsLabels[] = {
     "Test",                 // kTestItem
