@@ -64,6 +64,10 @@ add_test(NAME check.include_floors
   COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/include_floors.py ${CMAKE_SOURCE_DIR})
 add_test(NAME check.include_floors_cases
   COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/include_floors_test.py)
+# Every setting of the parameter table stands in the player's guide, and each
+# number has its unit in the settings editor.
+add_test(NAME check.settings_documented
+  COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/settings_documented.py ${CMAKE_SOURCE_DIR})
 
 # The settings editor's model: the portable core over the editor's platform
 # layer (src/platform/web) with the model itself (src/editor). Built here

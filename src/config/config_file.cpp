@@ -7,6 +7,7 @@
 #include "config/line_store.h"
 #include "config/line_writer.h"
 #include "config/menu_settings.h"
+#include "config/param_table.h"
 #include "config/settings.h"
 #include "platform/log.h"
 #include "platform/result.h"

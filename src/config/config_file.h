@@ -4,7 +4,6 @@
 
 #include "config/config_results.h"
 #include "config/param_entry.h"
-#include "config/param_table.h"
 #include "platform/product_paths.h"
 
 enum class ConfigAccess {

@@ -29,7 +29,7 @@ Settings settings;
 #define END_ROW {nullptr, ParamKind::END, "", "", "", "", "", "", nullptr, 0, 0, 0}
 
 // clang-format off
-ParamEntry ParamTable[kParamTableRows] = {
+ParamEntry ParamTable[] = {
     COMMENT_ROW("; -------- NOTE ----------"),
     COMMENT_ROW("; In Rally School, this Morvel will indicates irresponsible values."),
     COMMENT_ROW("; If a parameter is deleted or not defined, the default value will be used."),
@@ -129,6 +129,7 @@ ParamEntry ParamTable[kParamTableRows] = {
     END_ROW,
 };
 // clang-format on
+const int kParamTableRows = sizeof ParamTable / sizeof ParamTable[0];
 
 #undef COMMENT_ROW
 #undef SECTION_ROW

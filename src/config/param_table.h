@@ -4,7 +4,7 @@
 // that a file may set and binds each to its setting.
 #include "config/param_entry.h"
 
-// 96 rows, one per line of the default file, then the END row.
-constexpr int kParamTableRows = 97;
-
-extern ParamEntry ParamTable[kParamTableRows];
+// One row per line of the default file, then the END row. The count is the
+// table's own, so that a row added is counted without another edit.
+extern ParamEntry ParamTable[];
+extern const int kParamTableRows;

@@ -14,17 +14,17 @@
 #include "config/config_file.h"
 #include "config/config_text.h"
 #include "config/line_store.h"
+#include "config/line_writer.h"
 #include "config/menu_settings.h"
 #include "config/param_table.h"
 #include "config/reader_state.h"
-#include "config/line_writer.h"
 #include "config/settings.h"
 #include "config/value_parser.h"
 #include "editor/setting_names.h"
-#include "panel/drawing.h"
 #include "panel/gauge_table.h"
 #include "panel/layout.h"
 #include "panel/panel_state.h"
+#include "panel/render_proc.h"
 #include "platform/result.h"
 #include "platform/system.h"
 #include "plugin/menu.h"
@@ -48,7 +48,7 @@ void StartAfresh() {
     ReleasePanel();
     ResetPanelState();
     FreeLineStore(lineStore);
-    std::memcpy(ParamTable, pristine.data(), sizeof ParamTable);
+    std::memcpy(ParamTable, pristine.data(), kParamTableRows * sizeof(ParamEntry));
     ResetReaderState();
     settings = Settings{};
     ResetTestMode();
@@ -246,7 +246,7 @@ void DrawTestModeFrame() {
     TestMode.on = 1;
     telemetry.gameState = 0;
     const size_t shown = web_platform::records.messages.size();
-    RenderProc(nullptr);
+    RenderProc(nullptr);  // always 0
     web_platform::records.messages.resize(shown);
 }
 
@@ -254,7 +254,7 @@ void DrawRaceFrame() {
     web_platform::ClearFrame();
     TestMode.on = 0;
     const size_t shown = web_platform::records.messages.size();
-    RenderProc(nullptr);
+    RenderProc(nullptr);  // always 0
     web_platform::records.messages.resize(shown);
 }
 

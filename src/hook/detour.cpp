@@ -202,6 +202,8 @@ DetourRefusal PlaceDetour(void* entry, const void* hook, PatchKind kind, uint32_
 
 void* Detour(void* entry, const void* hook, PatchKind kind, uint32_t size) {
     std::atomic<void*> trampoline{nullptr};
+    // A refusal leaves the trampoline null, which is what this caller is told;
+    // PlaceDetour's callers that need the reason take it themselves.
     PlaceDetour(entry, hook, kind, size, &trampoline);
     return trampoline.load(std::memory_order_relaxed);
 }

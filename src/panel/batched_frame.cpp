@@ -76,6 +76,8 @@ void DrawBatched() {
 
     // Every text through the sprite, over the strokes
     if (texts == 0 || Failed(BeginSpriteBatch(objects.sprite))) return;
+    // A text that is not drawn costs itself only: the batch's End tells
+    // whether the sprite drew at all.
     for (int32_t i = 0; i < texts; ++i) {
         const TextItem& item = *frame.texts[i];
         DrawSpriteText(objects.font, objects.sprite, item.text, -1, item.box, item.format, item.colour);
@@ -144,6 +146,8 @@ void FinishFrame() {
     if (!frame.abandoned) DrawBatched();
     frame.abandoned = false;
     if (!batched.stateSaved) return;
+    // Nothing else can give the host its states back: the next frame captures
+    // them afresh whatever this comes to.
     RestoreSavedState(panel.objects.savedState);
     batched.stateSaved = false;
 }

@@ -6,7 +6,6 @@
 
 #include "panel/device_objects.h"
 #include "panel/gauge_records.h"
-#include "platform/graphics.h"
 
 // The stroke or text joins the frame drawn at its end.
 void CollectStroke(LineRole role, const Stroke& stroke);

@@ -6,7 +6,6 @@
 
 #include "panel/device_objects.h"
 #include "panel/gauge_records.h"
-#include "platform/graphics.h"
 
 struct FrameStroke {
     Stroke stroke;

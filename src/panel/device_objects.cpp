@@ -37,7 +37,8 @@ int32_t ReplaceFont(GraphicsDevice* device, const FontDescription& description, 
     ReleaseFont(o.font);
     o.font = font;
     // A font made between a Reset that failed and the next one must not hold
-    // the device's resources either, or that next Reset fails too.
+    // the device's resources either, or that next Reset fails too. Its
+    // result is as the Reset's own (InvalidateDeviceObjects).
     if (deviceLost) FontDeviceLost(o.font);
     return 0;
 }
@@ -61,6 +62,9 @@ int32_t CreateBatchedObjects(GraphicsDevice* device, PanelDeviceObjects& o) {
     return 0;
 }
 
+// A D3DX object that fails to let go of, or take up again, its device's
+// resources fails the draws that need them; the device's next Reset tries
+// again, and there is nothing else to do about it here.
 void InvalidateDeviceObjects(PanelDeviceObjects& o) {
     FontDeviceLost(o.font);
     for (GraphicsLine* line : o.lines) LineDeviceLost(line);
@@ -74,7 +78,8 @@ void RestoreDeviceObjects(GraphicsDevice* device, bool batched, PanelDeviceObjec
     for (GraphicsLine* line : o.lines) LineDeviceReset(line);
     SpriteDeviceReset(o.sprite);
     // Without a saved state the batched frames draw nothing, rather than
-    // leave the panel's states to the host.
+    // leave the panel's states to the host: a null savedState is all a
+    // failure here needs to leave behind.
     if (batched && !o.savedState && device) CreateSavedState(device, &o.savedState);
 }
 

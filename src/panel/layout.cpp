@@ -15,6 +15,7 @@
 #include "panel/gauge_table.h"
 #include "panel/panel_state.h"
 #include "panel/readouts.h"
+#include "panel/rounding.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/result.h"

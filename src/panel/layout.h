@@ -2,7 +2,6 @@
 // The panel's drawing objects and the layout of the sixteen gauges.
 #include <cstdint>
 
-#include "panel/rounding.h"
 #include "platform/graphics.h"
 
 // The hook chain calls this once the host's device exists, with the device;
@@ -28,7 +27,10 @@ void MovePanelToWaitingDevice();
 // Lays the panel out again from the settings: a new font, every slot's
 // geometry, the line widths. The menu calls it after each change that moves or
 // scales the panel. The new geometry is made aside: while its boxes are open,
-// the panel goes on drawing the geometry it had.
+// the panel goes on drawing the geometry it had. A failure leaves the panel
+// as it was (no new font) or off until a later layout succeeds (lines the
+// drawers refuse), which is all the plugin could do about it: the menu and a
+// change of screen do not act on the result; the settings editor shows it.
 int32_t BuildPanel(PositionWarnings warnings = PositionWarnings::Quiet);
 
 // At unload, after the detours are gone: releases the font, the line drawers

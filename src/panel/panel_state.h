@@ -5,7 +5,6 @@
 // BuildPanel the font and the geometry, ReleasePanel ends them.
 #include "panel/device_objects.h"
 #include "panel/gauge_records.h"
-#include "platform/batched_graphics.h"
 #include "platform/graphics.h"
 
 // The batched way of drawing, taken for the rest of a device's life once its

@@ -19,6 +19,8 @@ inline void DrawFrameStroke(LineRole role, const Stroke& stroke) {
     if (!panel.batched.active) {
         GraphicsLine* const line = LineFor(role);
         const Point2 points[2] = {stroke.from, stroke.to};
+        // Draw's result alone decides: a drawer that cannot begin or end fails
+        // its Draw too, and the frame has nothing else to do about it.
         BeginLine(line);
         const int32_t drawn = DrawLine(line, points, 2, stroke.colour);
         EndLine(line);
@@ -30,6 +32,8 @@ inline void DrawFrameStroke(LineRole role, const Stroke& stroke) {
 
 inline void DrawFrameText(const TextItem& item) {
     if (!panel.batched.active) {
+        // A text that is not drawn has no other way on this frame, and the
+        // frame may neither log nor show a box: its height is not needed.
         DrawFontText(panel.objects.font, item.text, -1, item.box, item.format, item.colour);
         return;
     }

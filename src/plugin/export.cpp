@@ -8,8 +8,8 @@
 #include "hook/chain.h"
 #include "panel/device_choice.h"
 #include "panel/device_loss.h"
-#include "panel/drawing.h"
 #include "panel/layout.h"
+#include "panel/render_proc.h"
 #include "platform/log.h"
 #include "platform/result.h"
 #include "platform/system.h"
@@ -74,9 +74,13 @@ PluginInterface* TNW_CreatePlugin(HostGame* host) {
             ShowError("RegisterRenderProc() failed.");
             return nullptr;
         }
-        // Procs of the plugin's own: these cannot fail.
-        RegisterDeviceResetProcs(PanelDeviceLost, PanelDeviceReset);
-        RegisterPanelDeviceProc(IsPanelDevice);
+        // Procs of the plugin's own, never null, so these are not refused.
+        // Were one refused all the same, the panel would still draw, told of
+        // fewer resets: the log says so, and the start-up goes on.
+        if (RegisterDeviceResetProcs(PanelDeviceLost, PanelDeviceReset) != ChainResult::Done)
+            LogLine("RegisterDeviceResetProcs() failed: the panel is not told of the device's resets.");
+        if (RegisterPanelDeviceProc(IsPanelDevice) != ChainResult::Done)
+            LogLine("RegisterPanelDeviceProc() failed: resets are told of the device last handed to InitProc.");
     }
 
     // Hand the Plugin over: the host owns it from here and frees it through
@@ -88,6 +92,9 @@ void TeardownPlugin() {
     // The entries first, so that no new call comes in; the drawing objects
     // go where no frame can be drawing with them: here, once none runs, or
     // at the end of the last call that was still running through the hooks.
+    // What it returns asks nothing more of the unload, which goes on either
+    // way: it logs each entry it leaves and a call it could not wait for, and
+    // a chain that never completed (no device came) is no fault here.
     RemoveHooks(ReleasePanel);
     StopLog();
 }

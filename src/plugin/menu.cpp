@@ -4,6 +4,7 @@
 #include "plugin/menu.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "config/config_file.h"
 #include "config/param_table.h"
@@ -21,12 +22,13 @@ const float stepSizes[kStepCount] = {1.0f, 10.0f, 100.0f};
 
 namespace {
 
+enum StartStageItem : int32_t { kStartItem, kMapItem, kCarItem, kWeatherItem, kTyreItem };
+constexpr int32_t kStartStageItems = kTyreItem + 1;
+
 // The Start Stage face's item count, the middle step, no confirmation running.
 constexpr MenuState kMenuStateAtLoad = {kStartStageItems, 1, 0, 0};
 
 constexpr int kMenuTextSize = 128;
-
-enum StartStageItem : int32_t { kStartItem, kMapItem, kCarItem, kWeatherItem, kTyreItem };
 
 enum SettingsItem : int32_t {
     kTestItem,
@@ -41,7 +43,10 @@ enum SettingsItem : int32_t {
     kLoadItem,
 };
 
-const char* const kSettingsLabels[kSettingsItems] = {
+// Save and Load stay the last items: the count ends with them.
+constexpr int32_t kSettingsItems = kLoadItem + 1;
+
+const char* const kSettingsLabels[] = {
     "Test",                 // kTestItem
     "Plugin Enable",        // kEnableItem
     "on Race",              // kRaceItem
@@ -53,6 +58,7 @@ const char* const kSettingsLabels[kSettingsItems] = {
     "Save Settings",        // kSaveItem
     "Load Settings",        // kLoadItem
 };
+static_assert(std::size(kSettingsLabels) == kSettingsItems, "one label per SettingsItem");
 
 // The highest map id and car slot the searches visit.
 constexpr int32_t kLastMapId = 99;
@@ -202,7 +208,9 @@ void Plugin::DrawSettingsPage() {
 
     for (int32_t item = 0; item < kSettingsItems; ++item) {
         char value[kMenuTextSize] = "";
-        switch (item) {
+        // No default: a SettingsItem without its case here does not compile.
+        switch (static_cast<SettingsItem>(item)) {
+            case kTestItem: break;  // a label alone
             case kEnableItem: std::snprintf(value, sizeof value, "%s", SwitchText(settings.PluginEnable)); break;
             case kRaceItem: std::snprintf(value, sizeof value, "%s", SwitchText(settings.VisibleInRaces)); break;
             case kReplayItem: std::snprintf(value, sizeof value, "%s", SwitchText(settings.VisibleInReplays)); break;
@@ -218,7 +226,6 @@ void Plugin::DrawSettingsPage() {
                 std::snprintf(value, sizeof value, "%s",
                               Confirmation(lastSelect, kLoadItem, menuState.loadedShownSince, "Settings are loaded."));
                 break;
-            default: break;
         }
         host->DrawTextAt(kLabelX, ItemY(item), kSettingsLabels[item]);
         host->DrawTextAt(kValueX, ItemY(item), value);
@@ -300,7 +307,9 @@ void Plugin::StartStage() {
 void Plugin::ActOnSettingsItem(bool left, bool right, bool select) {
     const bool sideways = left || right;
     const float step = stepSizes[menuState.stepIndex];
-    switch (cursor) {
+    // No default: a SettingsItem without its case here does not compile. A
+    // cursor beyond the items matches none.
+    switch (static_cast<SettingsItem>(cursor)) {
         case kTestItem:
             // Sideways on "Test" has already switched the page.
             if (!sideways) {
@@ -342,6 +351,5 @@ void Plugin::ActOnSettingsItem(bool left, bool right, bool select) {
             if (select) menuState.loadedShownSince = 0;
             LoadSettings(lastSelect);
             break;
-        default: break;
     }
 }

@@ -5,8 +5,6 @@
 // the host fixes; its constructor sets them.
 #include <cstdint>
 
-constexpr int32_t kStartStageItems = 5;
-constexpr int32_t kSettingsItems = 10;
 constexpr int32_t kStepCount = 3;
 
 // How long "Settings are saved." and "Settings are loaded." stay up.

@@ -16,24 +16,33 @@ namespace unit = unit_constants;
 
 bool Live() { return LiveGameState(telemetry.gameState) && TestMode.on != 1; }
 
+// The gauge's value as sampled, before its unit conversion. No default: a
+// GaugeId without its case here does not compile.
+float LiveValueOf(GaugeId id, const Telemetry& t) {
+    switch (id) {
+        case ShiftUpLight: return t.revolutions;
+        case Gear: return static_cast<float>(t.gear);
+        case LockSlip: return t.lockSlipRaw > unit::LockSlipThreshold ? t.lockSlipRaw - unit::LockSlipThreshold : 0.0f;
+        case BoostPressure: return t.boostPressure;
+        case WaterTemperature: return t.waterTemperature;
+        case TotalTrip: return t.totalTrip;
+        case FromStart: return t.fromStartRaw - t.startOffset;
+        case ToFinish: return t.toFinish;
+        case Time: return t.stageTime;
+        case Speed: return t.speed;
+        case Revolutions: return t.revolutions;
+        case Steering: return t.steering;
+        case Throttle: return t.throttle;
+        case Brake: return t.brake;
+        case HandBrake: return t.handBrake;
+        case Clutch: return t.clutch;
+        case GaugeCount: break;  // the count, no gauge
+    }
+    return 0.0f;
+}
+
 void CopyLiveValues() {
-    const Telemetry& t = telemetry;
-    GaugeSlots[ShiftUpLight].value = t.revolutions;
-    GaugeSlots[Gear].value = static_cast<float>(t.gear);
-    GaugeSlots[LockSlip].value = t.lockSlipRaw > unit::LockSlipThreshold ? t.lockSlipRaw - unit::LockSlipThreshold : 0.0f;
-    GaugeSlots[BoostPressure].value = t.boostPressure;
-    GaugeSlots[WaterTemperature].value = t.waterTemperature;
-    GaugeSlots[TotalTrip].value = t.totalTrip;
-    GaugeSlots[FromStart].value = t.fromStartRaw - t.startOffset;
-    GaugeSlots[ToFinish].value = t.toFinish;
-    GaugeSlots[Time].value = t.stageTime;
-    GaugeSlots[Speed].value = t.speed;
-    GaugeSlots[Revolutions].value = t.revolutions;
-    GaugeSlots[Steering].value = t.steering;
-    GaugeSlots[Throttle].value = t.throttle;
-    GaugeSlots[Brake].value = t.brake;
-    GaugeSlots[HandBrake].value = t.handBrake;
-    GaugeSlots[Clutch].value = t.clutch;
+    for (int32_t id = 0; id < GaugeCount; ++id) GaugeSlots[id].value = LiveValueOf(static_cast<GaugeId>(id), telemetry);
 }
 
 // The raw temperature and pressure are set to what the unit conversions turn

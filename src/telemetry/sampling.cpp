@@ -86,9 +86,10 @@ int32_t SampleTelemetry() {
     // The start offset, followed only in races and replays.
     if (telemetry.gameState == GameRace || telemetry.gameState == GameReplay) {
         if (hostPointers.stageObject == 0) {
-            LookupHostPointers();
-            // That lookup may have found the other roots gone; the rest of
+            // That lookup may have found the other roots gone, which is
+            // what its result says and what is checked next; the rest of
             // the record then keeps the previous frame's values.
+            LookupHostPointers();
             if (!RootObjectsKnown()) return E_FAIL;
         } else {
             SampleStageChain();

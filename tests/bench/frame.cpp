@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "config/settings.h"
-#include "panel/drawing.h"
 #include "panel/layout.h"
 #include "panel/panel_state.h"
+#include "panel/render_proc.h"
 #include "platform/host_memory.h"
 #include "platform/result.h"
 #include "support/graphics_double.h"

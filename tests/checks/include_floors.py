@@ -57,7 +57,7 @@ FLOORS = [
     row(6, "telemetry", ["src/telemetry/*"],
         "`telemetry/sampling`, `telemetry/gauge_values`, `telemetry/test_mode`, `telemetry/unit_constants.h`"),
     row(7, "panel", ["src/panel/*"],
-        "the rest of the panel: layout, drawing with `RenderProc` (`drawing`), the frame's two ways of drawing "
+        "the rest of the panel: layout, drawing with `RenderProc` (`render_proc`), the frame's two ways of drawing "
         "(per stroke in `stroke_drawing.h`, batched in `batched_frame`, its collected frame in "
         "`batched_frame_list.h`), device loss"),
     # The end-scene address and the procs are handed to the chain.

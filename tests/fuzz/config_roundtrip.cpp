@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A fresh start for every input: the table as built, the defaults, no
     // store, no section.
     FreeLineStore(lineStore);
-    std::memcpy(ParamTable, pristineTable.data(), sizeof ParamTable);
+    std::memcpy(ParamTable, pristineTable.data(), kParamTableRows * sizeof(ParamEntry));
     ResetReaderState();
     ApplyDefaults(ParamTable);
 

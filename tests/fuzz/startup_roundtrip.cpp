@@ -28,9 +28,9 @@
 #include "config/param_table.h"
 #include "config/reader_state.h"
 #include "config/settings.h"
-#include "panel/drawing.h"
 #include "panel/layout.h"
 #include "panel/panel_state.h"
+#include "panel/render_proc.h"
 #include "support/graphics_double.h"
 #include "support/host_memory_double.h"
 #include "support/system_double.h"
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // no boxes; an empty input stands for a game without a settings file.
     ReleasePanel();
     FreeLineStore(lineStore);
-    std::memcpy(ParamTable, pristineTable.data(), sizeof ParamTable);
+    std::memcpy(ParamTable, pristineTable.data(), kParamTableRows * sizeof(ParamEntry));
     ResetReaderState();
     settings = Settings{};
     ResetTestMode();

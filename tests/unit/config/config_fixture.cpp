@@ -21,7 +21,7 @@ const std::string kCfg = "./Plugins/MorvelPlugin.cfg";
 void ConfigTest::SetUp() {
     system_double::Reset();
     FreeLineStore(lineStore);
-    std::memcpy(ParamTable, kPristineTable.data(), sizeof ParamTable);
+    std::memcpy(ParamTable, kPristineTable.data(), kParamTableRows * sizeof(ParamEntry));
     ResetReaderState();
     ASSERT_EQ(ApplyDefaults(ParamTable), 0);
 
@@ -44,10 +44,10 @@ void ConfigTest::TearDown() {
 }
 
 ParamEntry& Row(const char* section, const char* key) {
-    for (ParamEntry& row : ParamTable) {
-        std::string name = row.name;
+    for (ParamEntry* row = ParamTable; row < ParamTable + kParamTableRows; ++row) {
+        std::string name = row->name;
         name.erase(name.find_last_not_of(' ') + 1);
-        if (row.kind != ParamKind::COMMENT && row.section == std::string(section) && name == key) return row;
+        if (row->kind != ParamKind::COMMENT && row->section == std::string(section) && name == key) return *row;
     }
     ADD_FAILURE() << "no row [" << section << "] " << key;
     return ParamTable[kParamTableRows - 1];

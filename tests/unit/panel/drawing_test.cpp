@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "panel/readouts.h"
 #include "unit/panel/panel_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/rounding.h"
 #include "unit/panel/panel_fixture.h"
 
 namespace {

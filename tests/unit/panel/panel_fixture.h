@@ -7,9 +7,9 @@
 #include <string>
 
 #include "config/settings.h"
-#include "panel/drawing.h"
 #include "panel/layout.h"
 #include "panel/panel_state.h"
+#include "panel/render_proc.h"
 #include "support/graphics_double.h"
 #include "support/host_memory_double.h"
 #include "support/system_double.h"

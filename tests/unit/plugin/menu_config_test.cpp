@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,6 +89,35 @@ TEST_F(MenuWithConfig, SaveWritesTheMenuChangesAndLoadUndoesUnsavedOnes) {
     Select();
     EXPECT_EQ(settings.MorvelLayoutX, 40.0f);
     EXPECT_TRUE(system_double::shownBoxes.empty());
+}
+
+// A setting the menu changes is one of the menu's settings (menu_settings.cpp):
+// a save gives it a line in a file that has none, or the change is lost at
+// the next start. Each item before Save and Load is pressed once, and every
+// setting that moved must then stand in the saved file.
+TEST_F(MenuWithConfig, EverySettingTheMenuChangesIsSavedIntoAFileWithoutItsLine) {
+    WriteFileBytes("Plugins/MorvelPlugin.cfg", "; no settings\n");
+    ASSERT_EQ(LoadConfigFile(kConfigPath, ParamTable), ConfigResult::kOk);
+    const Settings before = settings;
+    for (int32_t item = 1; item < kSave; ++item) {
+        Open(kSettingsPage, item);
+        Right();
+    }
+    plugin.cursor = kSave;
+    Select();
+    const std::string saved = ReadFileBytes("Plugins/MorvelPlugin.cfg");
+
+    int changed = 0;
+    for (const ParamEntry* row = ParamTable; row->kind != ParamKind::END; ++row) {
+        if (row->setting == nullptr) continue;
+        const size_t offset = static_cast<size_t>(static_cast<const char*>(row->setting) -
+                                                  reinterpret_cast<const char*>(&settings));
+        if (std::memcmp(reinterpret_cast<const char*>(&before) + offset, row->setting, sizeof(int32_t)) == 0) continue;
+        ++changed;
+        EXPECT_NE(saved.find(std::string("\n") + row->indent + row->name), std::string::npos)
+            << row->name << " changed but is not saved:\n" << saved;
+    }
+    EXPECT_GT(changed, 0);
 }
 
 TEST_F(MenuWithConfig, SelectShowsTheConfirmationFor2100MillisecondsFromTheNextFrame) {

@@ -9,9 +9,9 @@
 
 #include "config/config_file.h"
 #include "config/settings.h"
-#include "panel/drawing.h"
 #include "panel/layout.h"
 #include "panel/panel_state.h"
+#include "panel/render_proc.h"
 #include "plugin/settings_watch.h"
 #include "support/file_bytes.h"
 #include "support/game_folder.h"

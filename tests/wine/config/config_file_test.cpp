@@ -53,7 +53,7 @@ class WineConfigTest : public testing::Test {
 protected:
     void SetUp() override {
         FreeLineStore(lineStore);
-        std::memcpy(ParamTable, kPristineTable.data(), sizeof ParamTable);
+        std::memcpy(ParamTable, kPristineTable.data(), kParamTableRows * sizeof(ParamEntry));
         ResetReaderState();
         ASSERT_EQ(ApplyDefaults(ParamTable), 0);
         CreateDirectoryA("Plugins", nullptr);

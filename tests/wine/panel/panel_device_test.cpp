@@ -13,9 +13,9 @@
 
 #include "config/settings.h"
 #include "panel/device_loss.h"
-#include "panel/drawing.h"
 #include "panel/layout.h"
 #include "panel/panel_state.h"
+#include "panel/render_proc.h"
 #include "telemetry/host_variant.h"
 #include "telemetry/sampling.h"
 #include "telemetry/test_mode.h"

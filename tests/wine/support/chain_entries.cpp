@@ -6,6 +6,8 @@ void* MethodOf(void* object, int slot) { return object ? (*static_cast<void***>(
 
 }  // namespace
 
+// No default: a kind of entry without its case here does not compile, which
+// also tells of the case it needs in the chain's own EntryOf.
 void* ChainEntryOf(const ChainDetourRow& row, IDirect3D9* direct3D, IDirect3DDevice9* device, void* endSceneEntry) {
     switch (row.source) {
     case EntrySource::Export:
@@ -14,7 +16,8 @@ void* ChainEntryOf(const ChainDetourRow& row, IDirect3D9* direct3D, IDirect3DDev
         return MethodOf(direct3D, row.slot);
     case EntrySource::DeviceMethod:
         return MethodOf(device, row.slot);
-    default:
+    case EntrySource::HostAddress:
         return endSceneEntry;
     }
+    return nullptr;
 }

@@ -3,7 +3,7 @@
 // was laid out by BuildPanel; this only writes the value texts and hands the
 // frame's strokes and texts, in order, to the drawing's last step.
 // Nothing here allocates or calls the operating system.
-#include "panel/drawing.h"
+#include "panel/render_proc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "panel/gauge_records.h"
 #include "panel/layout.h"
 #include "panel/panel_state.h"
+#include "panel/readouts.h"
 #include "panel/rounding.h"
 #include "panel/stroke_drawing.h"
 #include "platform/graphics.h"
@@ -97,7 +98,8 @@ int32_t RenderProc(void*) {
     ConfirmPanelDevice();
 
     // Sampled on every frame, shown or not, so that the distance count and
-    // the values are current when the panel appears.
+    // the values are current when the panel appears. A failed sample keeps
+    // the previous frame's values, which are drawn as they are.
     SampleTelemetry();
     ComputeGaugeValues();
     if (!PanelShown() || !PanelReady() || panel.waitingDevice) return 0;

@@ -2,8 +2,6 @@
 // The per-frame render proc and the drawing of the panel.
 #include <cstdint>
 
-#include "panel/readouts.h"
-
 // The hook chain calls this on every frame, inside the host's end of scene.
 // Always 0, so that the chain keeps it; the context is not used.
 int32_t RenderProc(void* context);
