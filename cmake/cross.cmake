@@ -90,6 +90,19 @@ foreach(name ${MORVEL_HOSTED_NAMES})
   add_dependencies(${name}_hosted_tests MorvelPlugin host_shell OtherPlugin proxy_d3d9)
 endforeach()
 
+# Hosted test libraries that fault or end the process in a test: their runs
+# show that such an end is counted as a failure (tests/hosted/shell/faults).
+file(GLOB MORVEL_HOSTED_FAULTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hosted/shell/faults/*.cpp)
+foreach(source ${MORVEL_HOSTED_FAULTS})
+  get_filename_component(stem ${source} NAME_WE)
+  add_library(${stem}_hosted_fault SHARED ${source} ${MORVEL_HOSTED_MAIN})
+  set_target_properties(${stem}_hosted_fault PROPERTIES PREFIX "")
+  target_compile_options(${stem}_hosted_fault PRIVATE ${MORVEL_WARNINGS})
+  target_include_directories(${stem}_hosted_fault PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${stem}_hosted_fault PRIVATE morvel_hosted_support)
+  add_dependencies(${stem}_hosted_fault host_shell)
+endforeach()
+
 # Tools that are not shipped in the DLL: each folder of tools/ with a
 # CMakeLists.txt.
 file(GLOB MORVEL_TOOL_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/*)
