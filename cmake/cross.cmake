@@ -69,15 +69,38 @@ endforeach()
 # The tests' own second plugin, which some of them load beside it the way
 # other plugins and overlays hook the same entries.
 add_subdirectory(${CMAKE_SOURCE_DIR}/tests/other_plugin ${CMAKE_BINARY_DIR}/other_plugin)
+# What they share (tests/hosted/support): the game's image, its services,
+# its device and frames, the folders and files. Every library compiles the
+# entry, HostMain, itself: nothing refers to it, so a static library would
+# leave it out.
+set(MORVEL_HOSTED_MAIN ${CMAKE_SOURCE_DIR}/tests/hosted/support/hosted_main.cpp)
+file(GLOB MORVEL_HOSTED_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hosted/support/*.cpp)
+list(REMOVE_ITEM MORVEL_HOSTED_SUPPORT_SOURCES ${MORVEL_HOSTED_MAIN})
+add_library(morvel_hosted_support STATIC ${MORVEL_HOSTED_SUPPORT_SOURCES})
+target_compile_options(morvel_hosted_support PRIVATE ${MORVEL_WARNINGS})
+target_link_libraries(morvel_hosted_support PUBLIC morvel_wine_support d3d9 user32 kernel32)
 morvel_test_folders(MORVEL_HOSTED_NAMES ${CMAKE_SOURCE_DIR}/tests/hosted)
 foreach(name ${MORVEL_HOSTED_NAMES})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hosted/${name}/*.cpp)
-  add_library(${name}_hosted_tests SHARED ${sources} ${CMAKE_SOURCE_DIR}/tests/hosted/support/hosted_main.cpp)
+  add_library(${name}_hosted_tests SHARED ${sources} ${MORVEL_HOSTED_MAIN})
   set_target_properties(${name}_hosted_tests PROPERTIES PREFIX "")
   target_compile_options(${name}_hosted_tests PRIVATE ${MORVEL_WARNINGS})
   target_include_directories(${name}_hosted_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name}_hosted_tests PRIVATE morvel_wine_support d3d9 user32 kernel32)
+  target_link_libraries(${name}_hosted_tests PRIVATE morvel_hosted_support)
   add_dependencies(${name}_hosted_tests MorvelPlugin host_shell OtherPlugin proxy_d3d9)
+endforeach()
+
+# Hosted test libraries that fault or end the process in a test: their runs
+# show that such an end is counted as a failure (tests/hosted/shell/faults).
+file(GLOB MORVEL_HOSTED_FAULTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hosted/shell/faults/*.cpp)
+foreach(source ${MORVEL_HOSTED_FAULTS})
+  get_filename_component(stem ${source} NAME_WE)
+  add_library(${stem}_hosted_fault SHARED ${source} ${MORVEL_HOSTED_MAIN})
+  set_target_properties(${stem}_hosted_fault PROPERTIES PREFIX "")
+  target_compile_options(${stem}_hosted_fault PRIVATE ${MORVEL_WARNINGS})
+  target_include_directories(${stem}_hosted_fault PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${stem}_hosted_fault PRIVATE morvel_hosted_support)
+  add_dependencies(${stem}_hosted_fault host_shell)
 endforeach()
 
 # Tools that are not shipped in the DLL: each folder of tools/ with a

@@ -129,6 +129,10 @@ if(MORVEL_WITH_CROSS)
   # the first Wine test, on one virtual X server for the whole run.
   set(MORVEL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   set(MORVEL_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${MORVEL_WINEPREFIX})
+  # The GoogleTest programs pass only when they exit 0 after GoogleTest's
+  # final summary: a process that ends in the middle of a test, with
+  # whatever exit code, fails.
+  set(MORVEL_GTEST_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/gtest-run.sh ${MORVEL_WINE_RUN})
   add_test(NAME wine.prefix COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix.sh ${MORVEL_WINEPREFIX})
   set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wineprefix)
   add_test(NAME wine.shutdown COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-display.sh stop ${MORVEL_WINEPREFIX}.display)
@@ -139,7 +143,7 @@ if(MORVEL_WITH_CROSS)
     set(work ${CMAKE_BINARY_DIR}/wine-work/${name})
     file(MAKE_DIRECTORY ${work})
     add_test(NAME wine.${name}
-      COMMAND ${MORVEL_WINE_RUN} ${MORVEL_CROSS_DIR}/bin/${name}_wine_tests.exe
+      COMMAND ${MORVEL_GTEST_WINE_RUN} ${MORVEL_CROSS_DIR}/bin/${name}_wine_tests.exe
       WORKING_DIRECTORY ${work})
     set_tests_properties(wine.${name} PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 600)
   endforeach()
@@ -154,10 +158,25 @@ if(MORVEL_WITH_CROSS)
       include(${CMAKE_SOURCE_DIR}/tests/hosted/${name}/runs.cmake)
     else()
       add_test(NAME wine.hosted.${name}
-        COMMAND ${MORVEL_WINE_RUN} ${MORVEL_CROSS_DIR}/bin/host_shell.exe ${MORVEL_CROSS_DIR}/bin/${name}_hosted_tests.dll
+        COMMAND ${MORVEL_GTEST_WINE_RUN} ${MORVEL_CROSS_DIR}/bin/host_shell.exe ${MORVEL_CROSS_DIR}/bin/${name}_hosted_tests.dll
         WORKING_DIRECTORY ${work})
       set_tests_properties(wine.hosted.${name} PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 600)
     endif()
+  endforeach()
+
+  # Test libraries whose one test faults or ends the process with exit code
+  # 0 (tests/hosted/shell/faults): run as the hosted tests are, each run must
+  # start its test and be failed, with gtest-run's verdict on it.
+  file(GLOB MORVEL_HOSTED_FAULTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hosted/shell/faults/*.cpp)
+  foreach(source ${MORVEL_HOSTED_FAULTS})
+    get_filename_component(stem ${source} NAME_WE)
+    set(work ${CMAKE_BINARY_DIR}/wine-work/hosted-fault-${stem})
+    file(MAKE_DIRECTORY ${work})
+    add_test(NAME wine.hosted.shell.${stem}
+      COMMAND ${MORVEL_GTEST_WINE_RUN} ${MORVEL_CROSS_DIR}/bin/host_shell.exe ${MORVEL_CROSS_DIR}/bin/${stem}_hosted_fault.dll
+      WORKING_DIRECTORY ${work})
+    set_tests_properties(wine.hosted.shell.${stem} PROPERTIES FIXTURES_REQUIRED wineprefix TIMEOUT 120
+      PASS_REGULAR_EXPRESSION "\\[ RUN      \\] HostedRunEnd\\.[A-Za-z]+.*gtest-run: the program exited")
   endforeach()
 
   # Checks of the built files: each tests/checks/<name>.sh is run with the

@@ -45,6 +45,7 @@ COMMANDS = {
     "scripts/measure.sh": ("bounded", 10),
     "scripts/measure.sh [RUNS] [FRAMES]": ("bounded", 10),
     "scripts/wine-prefix.sh": ("named", 5),
+    "scripts/gtest-run.sh": ("named", 5),
     "sim_run": ("named", 5),
     "sim_own_wine": ("named", 5),
     "sim_end_wine": ("named", 5),

@@ -16,8 +16,13 @@
 #include <utility>
 #include <vector>
 
-#include "hosted/beside_others/game.h"
 #include "hosted/beside_others/plugins.h"
+#include "hosted/beside_others/render_thread.h"
+#include "hosted/support/folders.h"
+#include "hosted/support/game_frame.h"
+#include "hosted/support/host_image.h"
+#include "hosted/support/raw_host.h"
+#include "hosted/support/scene.h"
 #include "wine/support/message_capture.h"
 
 namespace {
@@ -35,7 +40,7 @@ struct EntryCode {
 const EntryCode& Entries() {
     static const EntryCode code = [] {
         EntryCode found;
-        Game game = CreateGame();
+        Scene game = CreateScene();
         found.at[OtherDirect3DCreate9] = reinterpret_cast<uint8_t*>(
             reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("d3d9.dll"), "Direct3DCreate9")));
         if (game.direct3d) found.at[OtherCreateDevice] = static_cast<uint8_t*>((*reinterpret_cast<void***>(game.direct3d))[16]);
@@ -45,8 +50,8 @@ const EntryCode& Entries() {
             found.at[OtherPresent] = static_cast<uint8_t*>(methods[17]);
             found.at[OtherEndScene] = static_cast<uint8_t*>(methods[42]);
         }
-        found.at[OtherHostEndScene] = reinterpret_cast<uint8_t*>(kEndSceneEntry);
-        ReleaseGame(game);
+        found.at[OtherHostEndScene] = reinterpret_cast<uint8_t*>(kEndSceneEntryOne);
+        DestroyScene(game);
         return found;
     }();
     return code;
@@ -156,63 +161,26 @@ void ExpectLogNamesTheOthersHooks(const Hooking& hooking) {
     }
 }
 
-// A fault on any thread ends the run at once with where it happened, rather
-// than waiting for a debugger that the tests' X server has no one to show.
-LONG WINAPI ReportFault(EXCEPTION_POINTERS* fault) {
-    const EXCEPTION_RECORD& record = *fault->ExceptionRecord;
-    HMODULE module = nullptr;
-    char path[MAX_PATH] = "no module";
-    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           static_cast<LPCSTR>(record.ExceptionAddress), &module))
-        GetModuleFileNameA(module, path, sizeof path);
-    std::fprintf(stderr, "fault 0x%08lX at %p (%s + 0x%lX), data address %p, on thread %lu\n", record.ExceptionCode,
-                 record.ExceptionAddress, path,
-                 static_cast<unsigned long>(static_cast<const char*>(record.ExceptionAddress) -
-                                            reinterpret_cast<const char*>(module)),
-                 record.NumberParameters > 1 ? reinterpret_cast<void*>(record.ExceptionInformation[1]) : nullptr,
-                 GetCurrentThreadId());
-    // The code addresses on the faulting thread's stack, innermost first: the
-    // calls that led there.
-    const uintptr_t* stack = reinterpret_cast<const uintptr_t*>(fault->ContextRecord->Esp);
-    for (int word = 0, shown = 0; word < 1024 && shown < 24; ++word) {
-        MEMORY_BASIC_INFORMATION region = {};
-        if (!VirtualQuery(stack + word, &region, sizeof region) || region.State != MEM_COMMIT) break;
-        HMODULE caller = nullptr;
-        if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                reinterpret_cast<LPCSTR>(stack[word]), &caller))
-            continue;
-        char name[MAX_PATH] = {};
-        GetModuleFileNameA(caller, name, sizeof name);
-        const char* base = std::strrchr(name, '\\');
-        std::fprintf(stderr, "  stack %s + 0x%lX\n", base ? base + 1 : name,
-                     static_cast<unsigned long>(stack[word] - reinterpret_cast<uintptr_t>(caller)));
-        ++shown;
-    }
-    std::fflush(stderr);
-    ExitProcess(3);
-}
-
 class BesideOthers : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        SetUnhandledExceptionFilter(ReportFault);
         installed = InstallPlugins();
     }
 
     void SetUp() override {
         ASSERT_TRUE(installed) << "MorvelPlugin.dll or OtherPlugin.dll is not beside " << OwnFolder();
-        PrepareGameImage(false);
+        PrepareHostImage(true);
         ASSERT_NE(Entries().at[OtherEndScene], nullptr);
     }
 
     // One game session with both plugins: loaded in the order given,
     // checked, and unloaded in the order given while the game's frames go on.
     void PlayRound(const Hooking& hooking, Party loadsFirst, Party leavesFirst) {
-        PrepareGameImage(hooking.hotPatchableGame);
+        PrepareHostImage(true, hooking.hotPatchableGame);
         const Snapshot before = Snapshot::Take();
         OtherPlan plan = {};
         std::memcpy(plan.styles, hooking.styles, sizeof plan.styles);
-        plan.hostEndScene = kEndSceneEntry;
+        plan.hostEndScene = kEndSceneEntryOne;
 
         Morvel morvel;
         Other other;
@@ -229,12 +197,12 @@ protected:
         // The game's device and frames: the panel draws, every hook of the
         // other counts, through a Reset too.
         const Counts loaded = Counts::Of(other);
-        Game game = CreateGame();
+        Scene game = CreateScene();
         ASSERT_EQ(game.created, D3D_OK);
         ToggleTestMode(morvel.plugin());
-        EXPECT_GT(LitFrame(game), 0) << "no panel in the back buffer";
-        EXPECT_EQ(ResetGame(game), D3D_OK);
-        EXPECT_GT(LitFrame(game), 0) << "no panel after a Reset";
+        EXPECT_GT(LitGameFrame(game), 0) << "no panel in the back buffer";
+        EXPECT_EQ(ResetScene(game), D3D_OK);
+        EXPECT_GT(LitGameFrame(game), 0) << "no panel after a Reset";
         ExpectCounted(other, loaded,
                       {OtherDirect3DCreate9, OtherCreateDevice, OtherReset, OtherPresent, OtherEndScene,
                        OtherHostEndScene});
@@ -261,7 +229,7 @@ protected:
         if (leavesFirst == Party::Morvel) {
             ExpectOtherPatchesInPlace(other);
             const Counts alone = Counts::Of(other);
-            EXPECT_EQ(ResetGame(game), D3D_OK);
+            EXPECT_EQ(ResetScene(game), D3D_OK);
             RenderThread frames(game.device);
             EXPECT_TRUE(frames.WaitForFrames(20)) << "frames stopped";
             EXPECT_TRUE(frames.Stop());
@@ -270,16 +238,16 @@ protected:
 
         // The second one leaves while frames go on.
         {
-            const uint32_t runs = EndSceneRuns();
+            const uint32_t runs = endSceneRuns;
             RenderThread frames(game.device);
             ASSERT_TRUE(frames.WaitForFrames(5));
             morvel.Unload();
             other.Unload();
             EXPECT_TRUE(frames.WaitForFrames(20)) << "frames stopped";
             EXPECT_TRUE(frames.Stop()) << "the render thread did not end cleanly";
-            EXPECT_GT(EndSceneRuns(), runs + 20) << "the game's own end of scene stopped running";
+            EXPECT_GT(endSceneRuns, runs + 20) << "the game's own end of scene stopped running";
         }
-        ReleaseGame(game);
+        DestroyScene(game);
         if (leavesFirst == Party::Other) ExpectEntriesAsBefore(before);
         EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
     }
@@ -307,27 +275,27 @@ bool BesideOthers::installed = false;
 TEST_F(BesideOthers, TheOtherPluginAloneCountsEveryCallAndUnhooksCleanly) {
     for (const Hooking& hooking : kHookings) {
         SCOPED_TRACE(hooking.name);
-        PrepareGameImage(hooking.hotPatchableGame);
+        PrepareHostImage(true, hooking.hotPatchableGame);
         const Snapshot before = Snapshot::Take();
         OtherPlan plan = {};
         std::memcpy(plan.styles, hooking.styles, sizeof plan.styles);
-        plan.hostEndScene = kEndSceneEntry;
+        plan.hostEndScene = kEndSceneEntryOne;
         Other other;
         ASSERT_TRUE(other.Load());
         ASSERT_EQ(other.hook(&plan), 0);
         for (int entry = 0; entry < OtherEntryCount; ++entry)
             EXPECT_EQ(other.styleUsed(static_cast<OtherEntry>(entry)), hooking.styles[entry]) << kEntryNames[entry];
-        Game game = CreateGame();
+        Scene game = CreateScene();
         ASSERT_EQ(game.created, D3D_OK);
-        EXPECT_EQ(ResetGame(game), D3D_OK);
-        const uint32_t runs = EndSceneRuns();
-        Frame(game.device);
-        EXPECT_EQ(EndSceneRuns(), runs + 1);
+        EXPECT_EQ(ResetScene(game), D3D_OK);
+        const uint32_t runs = endSceneRuns;
+        GameFrame(game.device);
+        EXPECT_EQ(endSceneRuns, runs + 1);
         ExpectCounted(other, Counts(),
                       {OtherDirect3DCreate9, OtherCreateDevice, OtherReset, OtherPresent, OtherEndScene,
                        OtherHostEndScene});
         other.Unload();
-        ReleaseGame(game);
+        DestroyScene(game);
         ExpectEntriesAsBefore(before);
     }
 }
@@ -364,13 +332,13 @@ TEST_F(BesideOthers, ThrowawayDevicesBeforeTheGamesLeaveThePanelOnTheGames) {
         ASSERT_TRUE(other.Load());
         ASSERT_EQ(other.throwaway(), D3D_OK);
         ASSERT_EQ(other.throwaway(), D3D_OK);
-        Game game = CreateGame();
+        Scene game = CreateScene();
         ASSERT_EQ(game.created, D3D_OK);
         ToggleTestMode(morvel.plugin());
-        EXPECT_GT(LitFrame(game), 0) << "no panel on the game's device";
+        EXPECT_GT(LitGameFrame(game), 0) << "no panel on the game's device";
         morvel.Unload();
         other.Unload();
-        ReleaseGame(game);
+        DestroyScene(game);
         EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
         if (HasFailure()) return;
     }
@@ -388,10 +356,10 @@ TEST_F(BesideOthers, ThrowawayDevicesMidRaceOnAnotherThreadLeaveThePanelOnTheGam
     Other other;
     ASSERT_NE(morvel.Load(), nullptr);
     ASSERT_TRUE(other.Load());
-    Game game = CreateGame();
+    Scene game = CreateScene();
     ASSERT_EQ(game.created, D3D_OK);
     ToggleTestMode(morvel.plugin());
-    ASSERT_GT(LitFrame(game), 0);
+    ASSERT_GT(LitGameFrame(game), 0);
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // The game draws on while the overlay's thread makes its devices.
@@ -399,7 +367,7 @@ TEST_F(BesideOthers, ThrowawayDevicesMidRaceOnAnotherThreadLeaveThePanelOnTheGam
         ASSERT_NE(thread, nullptr);
         int frames = 0;
         while (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT && frames < 5000) {
-            Frame(game.device);
+            GameFrame(game.device);
             ++frames;
         }
         EXPECT_EQ(WaitForSingleObject(thread, 30000), WAIT_OBJECT_0) << "the overlay's thread did not end";
@@ -407,12 +375,12 @@ TEST_F(BesideOthers, ThrowawayDevicesMidRaceOnAnotherThreadLeaveThePanelOnTheGam
         GetExitCodeThread(thread, &exitCode);
         CloseHandle(thread);
         EXPECT_EQ(exitCode, 0u) << "a throw-away device could not be made";
-        EXPECT_GT(LitFrame(game), 0) << "the panel left the game's device";
+        EXPECT_GT(LitGameFrame(game), 0) << "the panel left the game's device";
         if (HasFailure()) break;
     }
     morvel.Unload();
     other.Unload();
-    ReleaseGame(game);
+    DestroyScene(game);
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
 }
 
@@ -428,24 +396,23 @@ TEST(BesideAProxy, DetoursTheExportThunkAndGivesItBack) {
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("d3d9.dll"), "Direct3DCreate9")));
     ASSERT_NE(create, nullptr);
     if (create[0] != 0xE9) GTEST_SKIP() << "d3d9.dll is not the proxy here";
-    SetUnhandledExceptionFilter(ReportFault);
     ASSERT_TRUE(InstallPlugins());
     MessageBoxCapture boxes;
-    PrepareGameImage(false);
+    PrepareHostImage(true);
     uint8_t thunk[16];
     std::memcpy(thunk, create, sizeof thunk);
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         Morvel morvel;
         ASSERT_NE(morvel.Load(), nullptr);
-        Game game = CreateGame();
+        Scene game = CreateScene();
         ASSERT_EQ(game.created, D3D_OK);
         ToggleTestMode(morvel.plugin());
-        EXPECT_GT(LitFrame(game), 0) << "no panel behind the proxy";
+        EXPECT_GT(LitGameFrame(game), 0) << "no panel behind the proxy";
         morvel.Unload();
         EXPECT_EQ(Hex(create, sizeof thunk), Hex(thunk, sizeof thunk)) << "the thunk is not as it was";
-        Frame(game.device);
-        ReleaseGame(game);
+        GameFrame(game.device);
+        DestroyScene(game);
         if (HasFailure()) break;
     }
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];

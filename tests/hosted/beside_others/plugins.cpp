@@ -1,12 +1,12 @@
 #include "hosted/beside_others/plugins.h"
 
-#include "hosted/beside_others/game.h"
+#include "hosted/support/folders.h"
+#include "hosted/support/plugins_folder.h"
+#include "hosted/support/raw_host.h"
 
 namespace {
 
 using CreatePlugin = void*(__cdecl*)(void* host);
-
-std::string PluginsFolder() { return GameFolder() + "\\Plugins"; }
 
 template <typename Function>
 Function Export(HMODULE module, const char* name) {
@@ -19,30 +19,8 @@ constexpr DWORD kLeaveStubsMilliseconds = 50;
 
 }  // namespace
 
-const std::string& GameFolder() {
-    static const std::string folder = [] {
-        char path[MAX_PATH] = {};
-        GetCurrentDirectoryA(sizeof path, path);
-        return std::string(path);
-    }();
-    return folder;
-}
-
-std::string OwnFolder() {
-    HMODULE self = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&OwnFolder), &self);
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(self, path, sizeof path);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of("\\/"));
-}
-
 bool InstallPlugins() {
-    CreateDirectoryA(PluginsFolder().c_str(), nullptr);
-    DeleteFileA((PluginsFolder() + "\\MorvelPlugin.cfg").c_str());
-    return CopyFileA((OwnFolder() + "\\OtherPlugin.dll").c_str(), (PluginsFolder() + "\\OtherPlugin.dll").c_str(),
-                     FALSE) != 0 &&
+    return PreparePluginsFolder({"OtherPlugin.dll"}) &&
            GetFileAttributesA((OwnFolder() + "\\MorvelPlugin.dll").c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
@@ -50,15 +28,15 @@ void* Morvel::Load() {
     const std::string folder = PluginsFolder() + "\\copy-" + std::to_string(++copies);
     const std::string path = folder + "\\MorvelPlugin.dll";
     CreateDirectoryA(folder.c_str(), nullptr);
-    if (!CopyFileA((OwnFolder() + "\\MorvelPlugin.dll").c_str(), path.c_str(), FALSE)) return nullptr;
+    if (!CopyBuiltLibrary("MorvelPlugin.dll", folder)) return nullptr;
     module_ = LoadLibraryA(path.c_str());
     CreatePlugin create = module_ ? Export<CreatePlugin>(module_, "TNW_CreatePlugin") : nullptr;
-    plugin_ = create ? create(GameServices()) : nullptr;
+    plugin_ = create ? create(HostGameObject()) : nullptr;
     return plugin_;
 }
 
 void Morvel::Unload() {
-    if (plugin_) DestroyPlugin(plugin_);
+    if (plugin_) plugin_slots::DeletingDestructor(plugin_, 1);
     plugin_ = nullptr;
     if (module_) FreeLibrary(module_);
     module_ = nullptr;

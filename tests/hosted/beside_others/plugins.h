@@ -46,8 +46,6 @@ private:
     HMODULE module_ = nullptr;
 };
 
-// The folder of the game, where the test began, and of this test library.
-const std::string& GameFolder();
-std::string OwnFolder();
-// Copies both DLLs into the game's Plugins folder; false when one is missing.
+// Copies OtherPlugin.dll into the game's Plugins folder; false when it or
+// MorvelPlugin.dll is missing.
 bool InstallPlugins();

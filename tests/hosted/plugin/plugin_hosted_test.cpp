@@ -17,9 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "hosted/plugin/host_image.h"
-#include "hosted/plugin/raw_host.h"
-#include "hosted/plugin/scene.h"
+#include "hosted/support/code_bytes.h"
+#include "hosted/support/folders.h"
+#include "hosted/support/host_image.h"
+#include "hosted/support/plugins_folder.h"
+#include "hosted/support/raw_host.h"
+#include "hosted/support/scene.h"
+#include "hosted/support/text_file.h"
 #include "wine/support/chain_entries.h"
 #include "wine/support/game_device.h"
 #include "wine/support/message_capture.h"
@@ -29,38 +33,8 @@ namespace {
 using Calls = std::vector<std::string>;
 using CreatePlugin = void*(__cdecl*)(void* host);
 
-// The game's working directory: the test's own, taken before any scenario
-// moves elsewhere.
-const std::string& GameDirectory() {
-    static const std::string directory = [] {
-        char path[MAX_PATH] = {};
-        GetCurrentDirectoryA(sizeof path, path);
-        return std::string(path);
-    }();
-    return directory;
-}
-
-std::string PluginsFolder() { return GameDirectory() + "\\Plugins"; }
 std::string PluginPath() { return PluginsFolder() + "\\MorvelPlugin.dll"; }
 std::string ConfigPath() { return PluginsFolder() + "\\MorvelPlugin.cfg"; }
-
-// The folder this test library was loaded from, where the build puts the DLL.
-std::string OwnFolder() {
-    HMODULE self = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&OwnFolder), &self);
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(self, path, sizeof path);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of("\\/"));
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void RemoveConfig() { DeleteFileA(ConfigPath().c_str()); }
 
@@ -83,14 +57,10 @@ void* Direct3DCreate9Entry() {
     return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("d3d9.dll"), "Direct3DCreate9"));
 }
 
-// A stand-in for the game object whose member function ends the scene.
-uint8_t frameObject[512];
-
 class HostedPlugin : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        CreateDirectoryA(PluginsFolder().c_str(), nullptr);
-        copied = CopyFileA((OwnFolder() + "\\MorvelPlugin.dll").c_str(), PluginPath().c_str(), FALSE) != 0;
+        copied = PreparePluginsFolder({"MorvelPlugin.dll"});
         direct3dCreate9Before = ReadEntry(Direct3DCreate9Entry());
     }
 
@@ -241,11 +211,11 @@ TEST_F(HostedPlugin, SaveSettingsWritesTheFile) {
 // A working directory of its own for one scenario, left again at the end.
 class OtherDirectory {
 public:
-    explicit OtherDirectory(const char* name) : path_(GameDirectory() + "\\" + name) {
+    explicit OtherDirectory(const char* name) : path_(GameFolder() + "\\" + name) {
         CreateDirectoryA(path_.c_str(), nullptr);
         entered_ = SetCurrentDirectoryA(path_.c_str()) != 0;
     }
-    ~OtherDirectory() { SetCurrentDirectoryA(GameDirectory().c_str()); }
+    ~OtherDirectory() { SetCurrentDirectoryA(GameFolder().c_str()); }
     bool entered() const { return entered_; }
     const std::string& path() const { return path_; }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hosted/support/fault_report.h"
 #include "hosted/support/host_space.h"
 
 char* hostSpaceBase = nullptr;
@@ -14,6 +15,7 @@ unsigned hostSpaceSize = 0;
 
 extern "C" __declspec(dllexport) int __cdecl HostMain(char* base, unsigned size, const char* arguments) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    SetUnhandledExceptionFilter(ReportFault);
     hostSpaceBase = base;
     hostSpaceSize = size;
 

@@ -10,55 +10,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "hosted/plugin/host_image.h"
-#include "hosted/plugin/raw_host.h"
-#include "hosted/plugin/scene.h"
+#include "hosted/support/code_bytes.h"
+#include "hosted/support/folders.h"
+#include "hosted/support/host_image.h"
+#include "hosted/support/plugins_folder.h"
+#include "hosted/support/raw_host.h"
+#include "hosted/support/scene.h"
+#include "hosted/support/text_file.h"
 #include "wine/support/message_capture.h"
 
 namespace {
 
 using CreatePlugin = void*(__cdecl*)(void* host);
-
-// A stand-in for the game object whose member function ends the scene.
-uint8_t frameObject[512];
-
-std::string Folder() {
-    char path[MAX_PATH] = {};
-    GetCurrentDirectoryA(sizeof path, path);
-    return path;
-}
-
-// The folder this test library was loaded from, where the build puts the DLL.
-std::string OwnFolder() {
-    HMODULE self = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&OwnFolder), &self);
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(self, path, sizeof path);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of("\\/"));
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void* JumpTarget(const void* entry) {
-    const uint8_t* bytes = static_cast<const uint8_t*>(entry);
-    if (bytes[0] != 0xE9) return nullptr;
-    int32_t offset;
-    std::memcpy(&offset, bytes + 1, 4);
-    return const_cast<uint8_t*>(bytes) + 5 + offset;
-}
-
-void PutWord(uint8_t* at, uint32_t word) { std::memcpy(at, &word, sizeof word); }
 
 // Another program's inline hook over the entry, as small hooking libraries
 // write one: E9 to its hook, which counts the call and goes on where the
@@ -74,25 +39,21 @@ struct OtherHook {
         code = static_cast<uint8_t*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
         // inc dword [runs]; push onward; ret
         uint8_t hook[] = {0xFF, 0x05, 0, 0, 0, 0, 0x68, 0, 0, 0, 0, 0xC3};
-        PutWord(hook + 2, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&runs)));
-        PutWord(hook + 7, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(onward)));
+        WriteWord(hook + 2, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&runs)));
+        WriteWord(hook + 7, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(onward)));
         std::memcpy(code, hook, sizeof hook);
         EntryBytes patched = saved;
         patched.bytes[0] = 0xE9;
-        PutWord(patched.bytes + 1, static_cast<uint32_t>(code - static_cast<uint8_t*>(entry) - 5));
+        WriteWord(patched.bytes + 1, static_cast<uint32_t>(code - static_cast<uint8_t*>(entry) - 5));
         WriteEntry(entry, patched);
     }
     void Remove(void* entry) { WriteEntry(entry, saved); }
 };
 
-std::string PluginsFolder() { return Folder() + "\\Plugins"; }
-
 // The DLL in the game's Plugins folder, with the game's image as the plugin
 // expects it.
-void PreparePluginsFolder() {
-    CreateDirectoryA(PluginsFolder().c_str(), nullptr);
-    DeleteFileA((PluginsFolder() + "\\MorvelPlugin.cfg").c_str());
-    CopyFileA((OwnFolder() + "\\MorvelPlugin.dll").c_str(), (PluginsFolder() + "\\MorvelPlugin.dll").c_str(), FALSE);
+void PrepareGame() {
+    PreparePluginsFolder({"MorvelPlugin.dll"});
     PrepareHostImage(true);
 }
 
@@ -133,7 +94,7 @@ constexpr int kFrameRounds = 20;
 // Runs before the scenario below, which leaves the library in memory for the
 // rest of the process.
 TEST(UnloadBesideAnotherHook, UnloadUnderFramesWithoutAPauseFreesEverythingAndNeverFaults) {
-    PreparePluginsFolder();
+    PrepareGame();
     MessageBoxCapture boxes;
     void* endScene = reinterpret_cast<void*>(kEndSceneEntryOne);
     const EntryBytes endSceneBefore = ReadEntry(endScene);
@@ -169,7 +130,7 @@ TEST(UnloadBesideAnotherHook, UnloadUnderFramesWithoutAPauseFreesEverythingAndNe
 }
 
 TEST(UnloadBesideAnotherHook, TheEntryIsLeftTheLibraryStaysAndFramesPassOn) {
-    PreparePluginsFolder();
+    PrepareGame();
     const std::string plugins = PluginsFolder();
     MessageBoxCapture boxes;
     void* endScene = reinterpret_cast<void*>(kEndSceneEntryOne);
@@ -182,8 +143,7 @@ TEST(UnloadBesideAnotherHook, TheEntryIsLeftTheLibraryStaysAndFramesPassOn) {
     Scene scene = CreateScene();
     ASSERT_TRUE(SUCCEEDED(scene.created)) << std::hex << scene.created;
     ASSERT_NE(ReadEntry(endScene), endSceneBefore);
-    plugin_slots::DrawMenuPage(plugin);
-    plugin_slots::HandleMenuInput(plugin, 0, false, false, false, false, true);
+    ToggleTestMode(plugin);
     plugin_slots::DeletingDestructor(plugin, 1);
 
     // Then the other over it: both run at every frame.

@@ -1,24 +1,17 @@
-#include "hosted/plugin/scene.h"
+#include "hosted/support/scene.h"
 
 #include <cstdint>
 
 #include "wine/support/game_device.h"
 
-namespace {
-
-constexpr UINT kWidth = 1024;
-constexpr UINT kHeight = 768;
-
-}  // namespace
-
 Scene CreateScene() {
     Scene scene;
-    scene.window = CreateWindowExA(0, "STATIC", "hosted plugin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, kWidth,
-                                   kHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    scene.window = CreateWindowExA(0, "STATIC", "game", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, kSceneWidth,
+                                   kSceneHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     scene.direct3d = Direct3DCreate9(D3D_SDK_VERSION);
     if (!scene.window || !scene.direct3d) return scene;
 
-    scene.created = CreateGameDevice(scene.direct3d, scene.window, kWidth, kHeight, false, &scene.device);
+    scene.created = CreateGameDevice(scene.direct3d, scene.window, kSceneWidth, kSceneHeight, false, &scene.device);
     return scene;
 }
 

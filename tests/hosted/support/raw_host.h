@@ -32,3 +32,7 @@ void OnStageStarted(void* plugin, int32_t value, const char* title, bool failed)
 void OnStageResults(void* plugin, float checkpoint1, float checkpoint2, float finish, const char* title);
 void OnHostReport(void* plugin, int32_t a, int32_t b, int32_t c);
 }  // namespace plugin_slots
+
+// Opens the plugin's menu and presses select on its first item, "Test",
+// which switches the panel on in every game state (and off again).
+void ToggleTestMode(void* plugin);

@@ -3,6 +3,10 @@
 // the game makes them, and a look at what a frame left in the back buffer.
 #include <d3d9.h>
 
+// The size of the back buffer the game asks for.
+constexpr UINT kSceneWidth = 1024;
+constexpr UINT kSceneHeight = 768;
+
 struct Scene {
     HWND window = nullptr;
     IDirect3D9* direct3d = nullptr;
@@ -10,8 +14,8 @@ struct Scene {
     HRESULT created = E_FAIL;
 };
 
-// Direct3DCreate9, then IDirect3D9::CreateDevice with a 1024 x 768 back buffer
-// on a new window.
+// Direct3DCreate9, then IDirect3D9::CreateDevice with a kSceneWidth x
+// kSceneHeight back buffer on a new window.
 Scene CreateScene();
 void DestroyScene(Scene& scene);
 
@@ -26,4 +30,4 @@ int EndFrameAndCountLitPixels(Scene& scene, unsigned firstRow);
 
 // Resets the device as the game does at a change of screen mode, to a back
 // buffer of the given size on the same window.
-HRESULT ResetScene(Scene& scene, UINT width, UINT height);
+HRESULT ResetScene(Scene& scene, UINT width = kSceneWidth, UINT height = kSceneHeight);

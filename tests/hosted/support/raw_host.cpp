@@ -1,4 +1,4 @@
-#include "hosted/plugin/raw_host.h"
+#include "hosted/support/raw_host.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -121,3 +121,8 @@ void OnHostReport(void* plugin, int32_t a, int32_t b, int32_t c) {
 }
 
 }  // namespace plugin_slots
+
+void ToggleTestMode(void* plugin) {
+    plugin_slots::DrawMenuPage(plugin);
+    plugin_slots::HandleMenuInput(plugin, 0, false, false, false, false, true);
+}

@@ -18,11 +18,17 @@ constexpr uint32_t kCarInfoObjectPointerOne = 0x165FC68;
 extern volatile uint32_t endSceneRuns;
 extern volatile uint32_t endSceneObject;
 
+// A stand-in for the game object whose member function ends the scene.
+extern uint8_t frameObject[512];
+
 // The first variant's signature (or neither when `recognised` is false), no
-// game objects, and its end-of-scene function, made executable:
+// game objects, and its end-of-scene function, made executable, with its
+// counts at zero:
 //   push ebp; mov ebp, esp; sub esp, 8; mov [endSceneObject], ecx;
 //   inc dword [endSceneRuns]; add esp, 8; pop ebp; ret 8
-void PrepareHostImage(bool recognised);
+// behind five zero bytes. With hotPatchable it starts mov edi, edi (8B FF)
+// behind five bytes of CC instead, as code built for hot patching does.
+void PrepareHostImage(bool recognised, bool hotPatchable = false);
 
 // Gives the first variant a game object in the given game state (1 a race,
 // 8 a replay, 0 the menus), with physics and car information objects that
@@ -32,15 +38,3 @@ void SetHostGameState(int32_t state);
 // Calls the end-of-scene entry as the game does: a member function with the
 // object in ECX and two stack arguments that it pops itself.
 void CallEndScene(void* object);
-
-// The first bytes of a function's code, to tell a patched entry from an
-// intact one.
-struct EntryBytes {
-    uint8_t bytes[16];
-    bool operator==(const EntryBytes& other) const;
-    bool operator!=(const EntryBytes& other) const { return !(*this == other); }
-};
-EntryBytes ReadEntry(const void* entry);
-
-// Writes bytes over the start of a function's code (and back).
-void WriteEntry(void* entry, const EntryBytes& bytes);
