@@ -230,14 +230,14 @@ template <uint32_t OpcodeBytes>
 // the byte behind it) and no prefix, settled by the opcode's entry, with at
 // least one byte behind the opcode. base is 5 when a SIB byte under mod 0
 // has the base 5, else 0: no other base changes what follows (see
-// OnlyBaseFiveMatters). Each byte is read only where the bytes before it show that
-// it belongs to the instruction: the byte behind the opcode (the entry says
-// that one follows), a SIB byte (the ModRM byte says that one follows). The
-// SIB byte and the operands are read without a branch: a word where the
-// field is a word (else from NoField), a byte or a half immediate from the
-// instruction's last two bytes (an immediate ends the instruction), a SIB
-// byte or a byte displacement where it stands (else the byte behind the
-// opcode), each masked to what the field holds.
+// OnlyBaseFiveMatters). Each byte is read only where the bytes before it
+// show that it belongs to the instruction: the byte behind the opcode (the
+// entry says that one follows), a SIB byte (the ModRM byte says that one
+// follows). The SIB byte and the operands are read without a branch: a word
+// where the field is a word (else from NoField), a byte or a half immediate
+// from the instruction's last two bytes (an immediate ends the instruction),
+// a SIB byte or a byte displacement where it stands (else the byte behind
+// the opcode), each masked to what the field holds.
 template <uint32_t OpcodeBytes>
 [[gnu::always_inline]] inline int32_t TakeSettled(const uint8_t* code, InstructionInfo* info, const Opcode& entry,
                                                 uint32_t base) {
