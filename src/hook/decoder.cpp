@@ -228,25 +228,25 @@ template <uint32_t OpcodeBytes>
 
 // An instruction of an opcode of OpcodeBytes bytes (the first byte, or 0F and
 // the byte behind it) and no prefix, settled by the opcode's entry, with at
-// least one byte behind the opcode. Each byte is read only where the bytes
-// before it show that it belongs to the instruction: the byte behind the
-// opcode (the entry says that one follows), a SIB byte (the ModRM byte says
-// that one follows). The SIB byte and the operands are read without a
-// branch: a word where the field is a word (else from NoField), a byte or a
-// half immediate from the instruction's last two bytes (an immediate ends
-// the instruction), a SIB byte or a byte displacement where it stands (else
-// the byte behind the opcode), each masked to what the field holds.
+// least one byte behind the opcode. base is 5 when a SIB byte under mod 0
+// has the base 5, else 0: no other base changes what follows (see
+// OnlyBaseFiveMatters). Each byte is read only where the bytes before it
+// show that it belongs to the instruction: the byte behind the opcode (the
+// entry says that one follows), a SIB byte (the ModRM byte says that one
+// follows). The SIB byte and the operands are read without a branch: a word
+// where the field is a word (else from NoField), a byte or a half immediate
+// from the instruction's last two bytes (an immediate ends the instruction),
+// a SIB byte or a byte displacement where it stands (else the byte behind
+// the opcode), each masked to what the field holds.
 template <uint32_t OpcodeBytes>
-[[gnu::always_inline]] inline int32_t DecodeSettled(const uint8_t* code, InstructionInfo* info, const Opcode& entry) {
+[[gnu::always_inline]] inline int32_t TakeSettled(const uint8_t* code, InstructionInfo* info, const Opcode& entry,
+                                                uint32_t base) {
     StoreHalf(&info->addressSize, 0x0404);  // both sizes 4
     // No prefix, then opcode and opcode2.
     StoreWord(&info->repeatPrefix, (OpcodeBytes == 1 ? uint32_t{code[0]} : Load16(code)) << 16);
 
-    // The byte behind the opcode: a ModRM byte, or the immediate's first. A
-    // SIB byte's base matters to the length only under mod 0.
+    // The byte behind the opcode: a ModRM byte, or the immediate's first.
     const uint8_t next = code[OpcodeBytes];
-    uint32_t base = 0;
-    if ((next & entry.sibTest) == 0x04) base = code[OpcodeBytes + 1] & 7;
     const ModRMKey& key = ModRMKeys[next << 3 | base];
     const uint32_t length = entry.length + (key.length & entry.formMask);
     const ModRMForm& form = ModRMForms[key.form & entry.formMask];
@@ -270,6 +270,34 @@ template <uint32_t OpcodeBytes>
               Load32(FieldOr(entry.immediateWord, immediate)) | ((tail >> entry.tailShift) & entry.immediateTail));
     StoreWord(info->immediate + 4, 0);
     return static_cast<int32_t>(length);
+}
+
+// TakeSettled of a SIB byte under mod 0 with base 5: no base register, and a
+// 4-byte displacement behind the SIB byte. Out of line: compiled code seldom
+// has one.
+template <uint32_t OpcodeBytes>
+[[gnu::noinline]] int32_t TakeSettledWithoutBase(const uint8_t* code, InstructionInfo* info, const Opcode& entry) {
+    return TakeSettled<OpcodeBytes>(code, info, entry, 5);
+}
+
+// TakeSettled with the base that the instruction has. A sweep over code
+// waits on each length before it decodes the next instruction, so the length
+// waits on nothing but the opcode's entry and the byte behind the opcode: the
+// SIB byte is read where one follows under mod 0 (else the byte behind the
+// opcode is read again), and only a base of 5 leaves the common case, by one
+// branch that is hardly ever taken. A branch on whether a SIB byte follows
+// would be mispredicted often, and a look-up by the base read first would add
+// a read to the wait for every length.
+template <uint32_t OpcodeBytes>
+[[gnu::always_inline]] inline int32_t DecodeSettled(const uint8_t* code, InstructionInfo* info, const Opcode& entry) {
+    const uint32_t next = code[OpcodeBytes];
+    const uint32_t sibFollows = (next & entry.sibTest) == 0x04 ? 1 : 0;
+    const uint32_t base = code[OpcodeBytes + sibFollows] & 7;
+    // One comparison of both, so that the compiler makes one branch of them.
+    if (__builtin_expect((sibFollows << 3 | base) == (1 << 3 | 5), 0)) {
+        return TakeSettledWithoutBase<OpcodeBytes>(code, info, entry);
+    }
+    return TakeSettled<OpcodeBytes>(code, info, entry, 0);
 }
 
 // The first bytes that their entry does not settle alone, once 00 00, FF FF

@@ -254,4 +254,23 @@ inline constexpr std::array<ModRMKey, 256 * 8> ModRMKeys = [] {
     return table;
 }();
 
+// The fast path looks a key up by base 5 or 0 alone: no other base, and no
+// base at all without a SIB byte under mod 0, gives another key.
+constexpr bool OnlyBaseFiveMatters() {
+    for (uint32_t modrm = 0; modrm < 256; ++modrm) {
+        for (uint32_t base = 0; base < 8; ++base) {
+            if (base == 5) continue;
+            const ModRMKey& key = ModRMKeys[modrm << 3 | base];
+            const ModRMKey& first = ModRMKeys[modrm << 3];
+            if (key.form != first.form || key.length != first.length) return false;
+        }
+        const ModRMKey& five = ModRMKeys[modrm << 3 | 5];
+        const ModRMKey& first = ModRMKeys[modrm << 3];
+        bool differs = five.form != first.form || five.length != first.length;
+        if (differs != ((modrm & 0xC7) == 0x04)) return false;
+    }
+    return true;
+}
+static_assert(OnlyBaseFiveMatters(), "the fast path tells a SIB base of 5 from the others and no more");
+
 }  // namespace decoder_tables
