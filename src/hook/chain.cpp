@@ -35,14 +35,37 @@ constexpr int RenderContextOffset = 244;
 // takes milliseconds; a proc that shows a message box can take for ever.
 constexpr uint32_t UnloadWaitMilliseconds = 1000;
 
+// The device's Reset is taken from its table of methods, and another
+// program may put a function of its own into that slot, before the plugin's
+// detour is placed or after. The chain follows the slot: a function found
+// there later gets a detour of the Reset row as well, each with a hook of
+// its own that calls its own trampoline. This many, besides the row's own.
+constexpr size_t ResetFollowPlacements = 3;
+// Every detour the chain may place: one per row of the table, at the row's
+// index, then the Reset row's later placements.
+constexpr size_t ChainPlacementCount = ChainDetourCount + ResetFollowPlacements;
+
+// The row of the table that a placement belongs to.
+size_t RowOf(size_t placement) { return placement < ChainDetourCount ? placement : size_t(ResetDetour); }
+
+// Threads that may be inside the Reset hooks at once, each at its outermost
+// call: two devices reset on two threads at the same time at most, in any
+// game; a few more are allowed for.
+constexpr size_t ResetThreadSlots = 8;
+
 // One detour of the chain: the trampoline, published before the jump to the
 // hook is written, whether the entry has been given its bytes back, and
 // whether it had to be left as it stands (its trampoline is then kept for
 // good: another hook's way on leads through this one).
 struct ChainDetour {
     std::atomic<void*> trampoline{nullptr};
+    // The function's entry the detour was placed on.
+    std::atomic<void*> entry{nullptr};
     bool restored = false;
     bool left = false;
+    // The entry's code was gone at unload (its module unloaded): nothing
+    // was given back, and the trampoline goes as a restored one does.
+    bool gone = false;
     RestoreResult leftBecause = RestoreResult::Restored;
     // A refusal is told once a run: the game may create many devices.
     bool refusalTold = false;
@@ -67,8 +90,21 @@ struct HookState {
     std::atomic<DeviceResetProc> resetProc{nullptr};
     std::atomic<PanelDeviceProc> panelDeviceProc{nullptr};
     void* endSceneEntry = nullptr;
-    // One for each row of the table of detours, at the row's index.
-    ChainDetour detours[ChainDetourCount];
+    // One for each row of the table of detours, at the row's index, then
+    // the Reset row's later placements.
+    ChainDetour detours[ChainPlacementCount];
+    // The Reset slot of the devices' table of methods (the table lies in
+    // the image of the module that made the device, which outlives every
+    // device), and what it held when the chain last looked: a frame that
+    // finds it holding something else follows it. Null while not followed.
+    std::atomic<void**> resetSlot{nullptr};
+    std::atomic<void*> resetSlotSeen{nullptr};
+    // Told once a run: the follow placements are all taken.
+    bool followsFullTold = false;
+    // The threads inside a Reset hook, 0 in a free slot: a call that comes
+    // into a Reset hook again on a thread that is already inside one is
+    // another hook calling on, and is only passed on.
+    std::atomic<uint32_t> resetThreads[ResetThreadSlots] = {};
     // Held while a detour of the chain is placed or restored, and while the
     // init proc runs: two host threads creating devices at once take turns.
     SpinLock installing;
@@ -118,17 +154,33 @@ const void* CodeAddress(Function* function) {
 }
 
 template <typename Call>
-Call TrampolineOf(ChainDetourIndex index) {
-    return reinterpret_cast<Call>(hookState.detours[index].trampoline.load(std::memory_order_acquire));
+Call TrampolineOf(size_t placement) {
+    return reinterpret_cast<Call>(hookState.detours[placement].trampoline.load(std::memory_order_acquire));
 }
 
-// The hooks of the rows of the table, at the rows' indices.
-const void* HookOf(size_t index) {
-    static const void* const hooks[] = {CodeAddress(&Direct3DCreate9Hook), CodeAddress(&CreateDeviceHook),
-                                        CodeAddress(&ResetHook), CodeAddress(&EndSceneHook)};
-    static_assert(sizeof hooks / sizeof hooks[0] == ChainDetourCount, "every row of the table has its hook");
-    return hooks[index];
+int32_t ResetThrough(size_t placement, void* device, void* presentationParameters);
+
+// The hook of one of the Reset row's later placements: the Reset hook's
+// work, through that placement's own trampoline.
+template <size_t Placement>
+int32_t MORVEL_STDCALL ResetFollowHook(void* device, void* presentationParameters) {
+    return ResetThrough(Placement, device, presentationParameters);
 }
+
+// The hooks of the placements: the rows' at the rows' indices, then the
+// Reset row's later ones.
+const void* HookOf(size_t placement) {
+    static const void* const hooks[] = {CodeAddress(&Direct3DCreate9Hook),
+                                        CodeAddress(&CreateDeviceHook),
+                                        CodeAddress(&ResetHook),
+                                        CodeAddress(&EndSceneHook),
+                                        CodeAddress(&ResetFollowHook<ChainDetourCount>),
+                                        CodeAddress(&ResetFollowHook<ChainDetourCount + 1>),
+                                        CodeAddress(&ResetFollowHook<ChainDetourCount + 2>)};
+    static_assert(sizeof hooks / sizeof hooks[0] == ChainPlacementCount, "every placement has its hook");
+    return hooks[placement];
+}
+
 
 // The log shows this many bytes of an entry, enough for any jump that
 // hooking code writes and the instructions around it.
@@ -162,6 +214,7 @@ void FormatEntryBytes(const void* entry, char* text, size_t size) {
 // wrong beside it: told once a run, with what the entry held.
 void TellOtherHook(size_t index, void* entry) {
     ChainDetour& detour = hookState.detours[index];
+    index = RowOf(index);
     const uint8_t* code = static_cast<const uint8_t*>(entry);
     const uint8_t* window = WindowOfEntry(code);
     if (detour.otherHookTold || (window == code && !BeginsWithHookJump(code))) return;
@@ -177,8 +230,14 @@ void TellOtherHook(size_t index, void* entry) {
 // A refusal costs the panel: the log has it with the entry's bytes, once.
 Placement TellRefusal(size_t index, void* entry, DetourRefusal refusal) {
     ChainDetour& detour = hookState.detours[index];
+    index = RowOf(index);
     if (detour.refusalTold) return Placement::RefusedAgain;
     detour.refusalTold = true;
+    if (refusal == DetourRefusal::EntryNotMapped) {
+        LogLine("%s could not be detoured (its code at 0x%08X is not mapped)", ChainDetourTable[index].name,
+                static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+        return Placement::Refused;
+    }
     char bytes[LoggedEntryBytes * 3 + 1] = {};
     FormatEntryBytes(entry, bytes, sizeof bytes);
     LogLine("%s could not be detoured (%s); its entry at 0x%08X holds %s", ChainDetourTable[index].name,
@@ -187,10 +246,10 @@ Placement TellRefusal(size_t index, void* entry, DetourRefusal refusal) {
     return Placement::Refused;
 }
 
-// Places one detour of the chain unless it stands already. Serialised, so
-// that of two threads only one places it and the other finds it in place.
-Placement InstallOnce(size_t index, void* entry) {
-    SpinGuard guard(hookState.installing);
+// Places one detour of the chain unless it stands already; with the
+// installing lock held. Of two threads only one places it and the other
+// finds it in place.
+Placement InstallOnceLocked(size_t index, void* entry) {
     ChainDetour& detour = hookState.detours[index];
     // A detour whose entry was restored while calls kept its trampoline
     // cannot be placed again.
@@ -201,14 +260,26 @@ Placement InstallOnce(size_t index, void* entry) {
     if (hookState.passThrough) return Placement::RefusedAgain;
     if (!entry) return Placement::Refused;
     detour.restored = false;
+    detour.gone = false;
+    // Nothing is read at code that is not mapped.
+    if (!EntryIsMapped(entry, LoggedEntryBytes)) return TellRefusal(index, entry, DetourRefusal::EntryNotMapped);
     TellOtherHook(index, entry);
+    detour.entry.store(entry, std::memory_order_relaxed);
     const DetourRefusal refusal = PlaceDetour(entry, HookOf(index), PatchNearJump, 0, &detour.trampoline);
     if (refusal == DetourRefusal::None) return Placement::InPlace;
+    detour.entry.store(nullptr, std::memory_order_relaxed);
     // Tried again at every later device, told once.
     return TellRefusal(index, entry, refusal);
 }
 
-void* MethodOf(void* object, int slot) { return (*static_cast<void***>(object))[slot]; }
+Placement InstallOnce(size_t index, void* entry) {
+    SpinGuard guard(hookState.installing);
+    return InstallOnceLocked(index, entry);
+}
+
+void** SlotOf(void* object, int slot) { return *static_cast<void***>(object) + slot; }
+
+void* MethodOf(void* object, int slot) { return *SlotOf(object, slot); }
 
 // Where a row's entry is, given the object of the call that installs it:
 // none for the export, the Direct3D object, the device, or none for the
@@ -246,10 +317,13 @@ bool RestoreOne(ChainDetour& detour) {
     // have gone since, writing this plugin's patch back.
     if (!trampoline || detour.restored) return false;
     const RestoreResult result = RestoreEntry(trampoline);
-    detour.restored = result == RestoreResult::Restored;
+    // An entry whose code went with its module leads nowhere any more: its
+    // trampoline goes as a restored one's does.
+    detour.gone = result == RestoreResult::EntryGone;
+    detour.restored = result == RestoreResult::Restored || detour.gone;
     detour.left = !detour.restored;
     detour.leftBecause = result;
-    return detour.restored;
+    return result == RestoreResult::Restored;
 }
 
 // Whether every detour that the chain needs has been placed.
@@ -330,6 +404,132 @@ bool WaitUntilIdle(uint32_t milliseconds, const HookCode& code) {
         SleepMilliseconds(1);
     }
 }
+
+// The placement of the Reset row whose entry is code, or none: code that
+// leads into a Reset hook of the chain.
+constexpr size_t NoPlacement = ChainPlacementCount;
+
+bool IsResetPlacement(size_t placement) { return RowOf(placement) == ResetDetour; }
+
+size_t ResetPlacementAt(const void* code) {
+    for (size_t placement = 0; placement < ChainPlacementCount; ++placement) {
+        const ChainDetour& detour = hookState.detours[placement];
+        if (IsResetPlacement(placement) && !detour.restored && detour.trampoline.load() &&
+            detour.entry.load(std::memory_order_relaxed) == code) {
+            return placement;
+        }
+    }
+    return NoPlacement;
+}
+
+// The first device whose Reset the chain detoured gives the slot to follow,
+// where its table of methods lies in a module's image, as Direct3D's does:
+// the table outlives the device, which may be released at once. A table
+// anywhere else is not followed.
+void StartFollowingResetSlot(void* device) {
+    if (hookState.resetSlot.load(std::memory_order_acquire)) return;
+    void** slot = SlotOf(device, ChainDetourTable[ResetDetour].slot);
+    uintptr_t imageStart = 0;
+    uintptr_t imageEnd = 0;
+    if (!ModuleImageOf(slot, &imageStart, &imageEnd)) return;
+    SpinGuard guard(hookState.installing);
+    if (hookState.resetSlot.load(std::memory_order_relaxed) || hookState.passThrough) return;
+    // What the slot held when the detour was placed: a later device whose
+    // slot holds another function already is followed at the next frame.
+    hookState.resetSlotSeen.store(hookState.detours[ResetDetour].entry.load(std::memory_order_relaxed),
+                                  std::memory_order_relaxed);
+    hookState.resetSlot.store(slot, std::memory_order_release);
+}
+
+// What a frame that found the Reset slot changed came to.
+enum class Followed {
+    Nothing,        // no change after all, an unload has begun, or the slot is empty
+    LeadsIntoOurs,  // the slot holds code that the chain has detoured already
+    Placed,         // a new placement of the Reset row stands on the slot's function
+    Refused,        // its function cannot be detoured: told by the refusal's line
+    NoneLeft,       // every later placement is taken
+};
+
+struct SlotChange {
+    void* target = nullptr;  // what the slot holds now
+    Followed followed = Followed::Nothing;
+};
+
+// Takes the change of the Reset slot over, once, with the installing lock
+// held: a function that does not lead into a Reset hook of the chain gets
+// a placement of the Reset row of its own.
+SlotChange TakeResetSlotChange(void** slot) {
+    SlotChange change;
+    if (hookState.passThrough) return change;
+    const void* seen = hookState.resetSlotSeen.load(std::memory_order_relaxed);
+    change.target = __atomic_load_n(slot, __ATOMIC_ACQUIRE);
+    if (change.target == seen) return change;
+    hookState.resetSlotSeen.store(change.target, std::memory_order_relaxed);
+    if (!change.target) return change;
+    if (ResetPlacementAt(change.target) != NoPlacement) {
+        change.followed = Followed::LeadsIntoOurs;
+        return change;
+    }
+    for (size_t placement = ChainDetourCount; placement < ChainPlacementCount; ++placement) {
+        if (hookState.detours[placement].trampoline.load()) continue;
+        const Placement placed = InstallOnceLocked(placement, change.target);
+        change.followed = placed == Placement::InPlace ? Followed::Placed : Followed::Refused;
+        return change;
+    }
+    change.followed = hookState.followsFullTold ? Followed::Nothing : Followed::NoneLeft;
+    hookState.followsFullTold = true;
+    return change;
+}
+
+// A frame found the Reset slot changed. It does not wait for a placement
+// on another thread: the next frame looks again.
+void FollowResetSlot(void** slot) {
+    if (!hookState.installing.try_lock()) return;
+    const SlotChange change = TakeResetSlotChange(slot);
+    hookState.installing.unlock();
+
+    const unsigned target = static_cast<unsigned>(reinterpret_cast<uintptr_t>(change.target));
+    if (change.followed == Followed::Placed) {
+        LogLine("Reset: the devices' table of methods now holds 0x%08X, detoured as well.", target);
+    } else if (change.followed == Followed::NoneLeft) {
+        LogLine("Reset: the devices' table of methods now holds 0x%08X; the plugin has no detour left for it, "
+                "so the panel is not told of the Resets that do not pass the plugin's other detours.",
+                target);
+    }
+}
+
+// Marks the calling thread as inside the Reset hooks while it runs the
+// outermost one. A call that finds its thread marked has come in through
+// another program's hook between two of the chain's Reset detours.
+class InsideReset {
+public:
+    InsideReset() : thread_(CurrentThreadId()) {
+        for (const std::atomic<uint32_t>& inside : hookState.resetThreads) {
+            if (inside.load(std::memory_order_acquire) == thread_) {
+                nested_ = true;
+                return;
+            }
+        }
+        for (size_t slot = 0; slot < ResetThreadSlots; ++slot) {
+            uint32_t free = 0;
+            if (hookState.resetThreads[slot].compare_exchange_strong(free, thread_)) {
+                slot_ = slot;
+                return;
+            }
+        }
+    }
+    ~InsideReset() {
+        if (slot_ < ResetThreadSlots) hookState.resetThreads[slot_].store(0, std::memory_order_release);
+    }
+    InsideReset(const InsideReset&) = delete;
+    InsideReset& operator=(const InsideReset&) = delete;
+    bool nested() const { return nested_; }
+
+private:
+    uint32_t thread_;
+    bool nested_ = false;
+    size_t slot_ = ResetThreadSlots;
+};
 
 // A game whose Reset fails tries again until one succeeds, often once a
 // frame: the log has the first failure and the Reset that ends the run.
@@ -414,6 +614,7 @@ int32_t MORVEL_STDCALL CreateDeviceHook(void* direct3D, uint32_t adapter, uint32
     // game's Reset fail unless they are told of it: without the Reset detour
     // no panel is made on this device.
     const Placement resetDetour = device ? InstallDetour(ResetDetour, device) : Placement::InPlace;
+    if (device && resetDetour == Placement::InPlace) StartFollowingResetSlot(device);
     if (resetDetour != Placement::InPlace) {
         // The player is told at the first device only.
         if (resetDetour == Placement::Refused) TellRefusedDetour(ResetDetour);
@@ -437,8 +638,17 @@ int32_t MORVEL_STDCALL CreateDeviceHook(void* direct3D, uint32_t adapter, uint32
     return result;
 }
 
-int32_t MORVEL_STDCALL ResetHook(void* device, void* presentationParameters) {
+namespace {
+
+// The Reset hooks' work, each placement through its own trampoline.
+int32_t ResetThrough(size_t placement, void* device, void* presentationParameters) {
     InFlight counted;
+    const ResetProc onward = TrampolineOf<ResetProc>(placement);
+    // Come in again on the same thread, through another program's hook that
+    // one of the chain's Reset detours leads to: the outer call tells the
+    // panel, this one only passes the call on.
+    InsideReset inside;
+    if (inside.nested()) return onward(device, presentationParameters);
     // Only the panel's device has objects of the panel to tell: a device of
     // another tool, made after the game's, does not. A hook that only passes
     // calls through tells nobody.
@@ -449,14 +659,27 @@ int32_t MORVEL_STDCALL ResetHook(void* device, void* presentationParameters) {
     DeviceResetProc reset = hookState.resetProc;
     if (panelDevice && lost) lost();
     // The real Reset; its result is what the host receives.
-    const int32_t result = TrampolineOf<ResetProc>(ResetDetour)(device, presentationParameters);
+    const int32_t result = onward(device, presentationParameters);
     if (panelDevice && !Failed(result) && reset && !hookState.passThrough) reset();
     if (panelDevice) LogResetOf(result);
     return result;
 }
 
+}  // namespace
+
+int32_t MORVEL_STDCALL ResetHook(void* device, void* presentationParameters) {
+    return ResetThrough(ResetDetour, device, presentationParameters);
+}
+
 extern "C" void* EndSceneFrame(void* hostObject) {
     InFlight counted;
+    // Another program may have put a function of its own into the devices'
+    // Reset slot since the last frame: one load and a compare.
+    if (void** slot = hookState.resetSlot.load(std::memory_order_acquire)) {
+        if (__atomic_load_n(slot, __ATOMIC_RELAXED) != hookState.resetSlotSeen.load(std::memory_order_relaxed)) {
+            FollowResetSlot(slot);
+        }
+    }
     HookProc render = hookState.passThrough ? nullptr : hookState.renderProc.load(std::memory_order_relaxed);
     if (render && Failed(render(static_cast<uint8_t*>(hostObject) + RenderContextOffset))) {
         // Unregistered before the box is shown: frames that the host draws
@@ -472,6 +695,7 @@ ChainResult RemoveHooks(ReleaseProc release) {
     hookState.direct3D = nullptr;
     hookState.device = nullptr;
     hookState.resetFailing = false;
+    hookState.resetSlot = nullptr;
 
     // From here the hooks only pass calls on. What the procs made goes once
     // no call runs through them: a frame that is drawing now finishes first.
@@ -496,6 +720,7 @@ ChainResult RemoveHooks(ReleaseProc release) {
         ReleaseOtherThreads();
         // A later install tells its refusals and the other hooks it meets anew.
         for (ChainDetour& detour : hookState.detours) detour.refusalTold = detour.otherHookTold = false;
+        hookState.followsFullTold = false;
     }
 
     // Calls already inside a hook finish before anything they use goes.
@@ -515,10 +740,16 @@ ChainResult RemoveHooks(ReleaseProc release) {
     // Where another hook, or a call still running, leads into this library,
     // it stays mapped; the hooks go on passing calls on.
     if (left || !idle) PinModuleOf(CodeAddress(&Direct3DCreate9Hook));
-    for (const ChainDetour& detour : hookState.detours) {
-        if (detour.left) LogLine("Unloading: %s is left as it stands, %s; its calls pass through.",
-                                  ChainDetourTable[&detour - hookState.detours].name,
+    for (ChainDetour& detour : hookState.detours) {
+        const char* name = ChainDetourTable[RowOf(static_cast<size_t>(&detour - hookState.detours))].name;
+        if (detour.left) LogLine("Unloading: %s is left as it stands, %s; its calls pass through.", name,
                                   WhyLeft(detour.leftBecause));
+        if (detour.gone) {
+            LogLine("Unloading: %s at 0x%08X is no longer mapped as code (the module that held it was unloaded): "
+                    "nothing to give back.",
+                    name, static_cast<unsigned>(reinterpret_cast<uintptr_t>(detour.entry.load())));
+            detour.gone = false;
+        }
     }
     if (!idle) {
         LogLine("Unloading: a call through the game's hooks still ran after %u ms; its trampolines are left in place.",

@@ -77,6 +77,12 @@ bool ReplaceWindow(uint8_t* window, const uint8_t* expected, const uint8_t* byte
     return true;
 }
 
+// The longest x86 instruction: the decoder reads at most this far past the
+// start of the window's last instruction.
+constexpr uint32_t LongestInstruction = 15;
+constexpr uint8_t ShortJump = 0xEB;
+constexpr uint32_t HotPatchPadding = 5;
+
 DetourRefusal RefusalOf(PlanRefusal refusal) {
     switch (refusal) {
     case PlanRefusal::None:
@@ -150,6 +156,9 @@ DetourRefusal PlaceDetour(void* entry, const void* hook, PatchKind kind, uint32_
     if (!entry || !hook) return DetourRefusal::NoAddress;
     if (size != 0 && size < needed) return DetourRefusal::WindowTooSmall;
     if (size > WidestWindow) return DetourRefusal::WindowTooWide;
+    // Nothing is read at an entry whose code has gone with its module.
+    const uint32_t read = size != 0 ? size : needed + LongestInstruction - 1;
+    if (!EntryIsMapped(entry, read)) return DetourRefusal::EntryNotMapped;
 
     // The window, over whole instructions that can be made to run elsewhere;
     // a hot-patch hook's jump in the padding is taken in place of the entry.
@@ -218,6 +227,9 @@ RestoreResult RestoreEntry(void* trampoline) {
     // hook that is gone.
     uint8_t* window = record.window;
     const uint32_t size = record.savedLength;
+    // Code that went with its module has nothing to give back, and reading
+    // it would fault.
+    if (!CodeIsMapped(window, size)) return RestoreResult::EntryGone;
     if (std::memcmp(window, record.patch, size) != 0) return RestoreResult::EntryChanged;
 
     // The original bytes back into the window, if it still holds our patch.
@@ -232,6 +244,14 @@ RestoreResult RestoreEntry(void* trampoline) {
     ReleaseOtherThreads();
     RestoreCodeProtection(window, size, previousProtection);
     return replaced ? RestoreResult::Restored : RestoreResult::EntryChanged;
+}
+
+bool EntryIsMapped(const void* entry, uint32_t size) {
+    const uint8_t* code = static_cast<const uint8_t*>(entry);
+    if (!CodeIsMapped(code, 2)) return false;
+    // WindowOfEntry looks into the padding only behind a hot-patch short jump.
+    if (code[0] == ShortJump && code[1] == 0xF9 && !CodeIsMapped(code - HotPatchPadding, HotPatchPadding)) return false;
+    return CodeIsMapped(WindowOfEntry(code), size);
 }
 
 void FreeTrampoline(void* trampoline) { GiveBackTrampolineSlot(trampoline); }

@@ -24,6 +24,7 @@ enum class DetourRefusal : int32_t {
     WindowTooWide,      // the moved window and the jump back do not fit a trampoline slot
     PoolFull,           // no trampoline slot could be had
     ProtectionRefused,  // the platform would not make the entry writable
+    EntryNotMapped,     // the entry's code is not mapped (its module was unloaded): nothing was read
 };
 
 // What restoring an entry came to.
@@ -32,7 +33,10 @@ enum class RestoreResult : int32_t {
     EntryChanged,       // another hook rewrote the window since: left as it is, the trampoline kept
     NotATrampoline,     // no detour of the pool has this trampoline: nothing changed
     ProtectionRefused,  // the platform would not make the window writable: the patch stands, trampoline kept
+    EntryGone,          // the window's memory is no longer mapped as code (its module was unloaded): nothing
+                        // to give back, nothing read; free the trampoline once no call runs in it
 };
+
 
 // A trampoline is the window's instructions, moved so that they run there
 // (copied as they stand at an ordinary prologue), E9 rel32 back to the entry
@@ -69,6 +73,12 @@ void ComposeTrampoline(const uint8_t* saved, uint32_t windowSize, uint32_t entry
 // boundary and is at least the kind's PatchLength.
 DetourRefusal PlaceDetour(void* entry, const void* hook, PatchKind kind, uint32_t size,
                           std::atomic<void*>* trampoline);
+
+// Whether the code that a detour of entry reads is mapped: the entry's first
+// size bytes, and the hot-patch padding before it where they begin with a
+// hot-patch short jump. Asked before any of it is read: a function that
+// another program swapped into a table may be gone with its module.
+bool EntryIsMapped(const void* entry, uint32_t size);
 
 // PlaceDetour that returns the trampoline, or null when it was refused.
 void* Detour(void* entry, const void* hook, PatchKind kind, uint32_t size);

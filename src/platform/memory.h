@@ -12,6 +12,12 @@ bool MakeCodeWritable(void* address, size_t size, uint32_t* previousProtection);
 // sure the processor runs the window's new bytes.
 bool RestoreCodeProtection(void* address, size_t size, uint32_t previousProtection);
 
+// Whether every byte of the size bytes at address lies in memory that is
+// mapped and may be read and executed: code of a module that has been
+// unloaded since, or memory given back, is not. Asked before the bytes of
+// an entry that another program may have taken away are read.
+bool CodeIsMapped(const void* address, size_t size);
+
 constexpr size_t CodePageSize = 4096;
 
 // One page of CodePageSize bytes, aligned to its size, that may be written

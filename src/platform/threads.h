@@ -8,6 +8,9 @@
 // its release.
 #include <cstdint>
 
+// The calling thread's id: never 0. Read without a system call.
+uint32_t CurrentThreadId();
+
 // Holds every other thread of the process where it is. A hold of the thread
 // that already holds them only counts, so that a function that holds them
 // can call another that does. A thread that asks while another holds them

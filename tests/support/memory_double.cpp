@@ -9,6 +9,8 @@ std::vector<ProtectionChange> protectionChanges;
 bool protectionSucceeds = true;
 bool allocationSucceeds = true;
 int livePages = 0;
+std::vector<Range> unmapped;
+int mappedQueries = 0;
 }  // namespace memory_double
 
 using namespace memory_double;
@@ -22,6 +24,18 @@ void memory_double::Reset() {
     protectionChanges.clear();
     protectionSucceeds = true;
     allocationSucceeds = true;
+    unmapped.clear();
+    mappedQueries = 0;
+}
+
+bool CodeIsMapped(const void* address, size_t size) {
+    ++mappedQueries;
+    const uint8_t* start = static_cast<const uint8_t*>(address);
+    for (const Range& range : unmapped) {
+        const uint8_t* gone = static_cast<const uint8_t*>(range.address);
+        if (start < gone + range.size && gone < start + size) return false;
+    }
+    return true;
 }
 
 bool MakeCodeWritable(void* address, size_t size, uint32_t* previousProtection) {

@@ -25,12 +25,21 @@ extern bool allocationSucceeds;
 // Pages handed out and not yet given back.
 extern int livePages;
 
+// Memory that CodeIsMapped reports as no longer mapped (a module unloaded
+// since); everything else is mapped. Every query is counted.
+struct Range {
+    const void* address;
+    size_t size;
+};
+extern std::vector<Range> unmapped;
+extern int mappedQueries;
+
 // The word MakeCodeWritable reports as the previous protection.
 constexpr uint32_t PreviousProtection = 0x20;
 // How many pages the double has.
 constexpr size_t PageCount = 8;
 
-// Clears the record; protection and allocation succeed. Pages still handed
+// Clears the record and the unmapped ranges; protection and allocation succeed. Pages still handed
 // out stay so: the trampoline pool owns them until it gives them back.
 void Reset();
 

@@ -9,8 +9,10 @@ int holdDepth = 0;
 int holds = 0;
 void (*onHold)() = nullptr;
 std::vector<Move> moves;
+uint32_t currentThread = 0x100;
 
 void Reset() {
+    currentThread = 0x100;
     instructions.clear();
     holdSucceeds = true;
     holdDepth = 0;
@@ -46,3 +48,5 @@ bool MoveHeldThread(uint32_t index, uintptr_t instruction) {
     instructions[index] = instruction;
     return true;
 }
+
+uint32_t CurrentThreadId() { return currentThread; }

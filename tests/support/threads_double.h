@@ -19,6 +19,9 @@ extern int holds;
 // can put one where it wants it, as a scheduler might have.
 extern void (*onHold)();
 
+// The id CurrentThreadId gives the calling thread.
+extern uint32_t currentThread;
+
 struct Move {
     uint32_t index;
     uintptr_t from;

@@ -123,3 +123,5 @@ bool MoveHeldThread(uint32_t index, uintptr_t instruction) {
     held.instructions[index] = instruction;
     return true;
 }
+
+uint32_t CurrentThreadId() { return GetCurrentThreadId(); }

@@ -306,18 +306,117 @@ TEST_F(BesideOthers, MorvelFirstThenOtherAndOtherLeavesFirst) { PlayEveryHooking
 
 // The orders in which the first one leaves first: the one on top finds its
 // entries rewritten under it.
-TEST_F(BesideOthers, OtherFirstThenMorvelAndOtherLeavesFirst) {
-    PlayEveryHooking(Party::Other, Party::Other, &kResetSwap);
+TEST_F(BesideOthers, OtherFirstThenMorvelAndOtherLeavesFirst) { PlayEveryHooking(Party::Other, Party::Other); }
+
+// An overlay that swaps the device's Reset in its table and leaves the
+// game's own code alone (it knows nothing of the game's end of scene), so
+// that MorvelPlugin's frames go on whatever the overlay does.
+const OtherPlan& ResetSwapOverlay() {
+    static const OtherPlan plan = {{J, J, T, J, J, OtherNotHooked}, kEndSceneEntryOne};
+    return plan;
 }
 
-// MorvelPlugin takes Reset from the device's table, so with the other's
-// function swapped in there first, its detour stands on the other's code.
-// Once the other has unhooked and its library is freed, the game's render
-// thread stops inside the next Present (in the blit of the swap chain);
-// with the other's library kept mapped the round passes. Run with
-// --gtest_also_run_disabled_tests.
-TEST_F(BesideOthers, DISABLED_OtherSwapsResetFirstThenMorvelAndOtherLeavesFirst) {
-    for (int round = 0; round < kRounds && !HasFailure(); ++round) PlayRound(kResetSwap, Party::Other, Party::Other);
+// How often the log says that a Reset of the game's device succeeded.
+int GoodResetsLogged() {
+    std::ifstream file(GameFolder() + "\\Plugins\\MorvelPlugin.log", std::ios::binary);
+    int told = 0;
+    for (std::string line; std::getline(file, line);)
+        told += line.find("The game's device was reset: the panel draws again.") != std::string::npos ? 1 : 0;
+    return told;
+}
+
+bool LogHas(const std::string& text) {
+    std::ifstream file(GameFolder() + "\\Plugins\\MorvelPlugin.log", std::ios::binary);
+    for (std::string line; std::getline(file, line);)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// One session beside the overlay, loaded in the order given; the overlay
+// leaves first while frames go on. MorvelPlugin follows the device's Reset
+// slot: after the overlay has gone, a Reset of the game's device still
+// tells the panel (else the panel's objects would make the Reset fail),
+// once, and the panel draws again; MorvelPlugin then leaves under frames.
+void PlayResetSwapRound(Party loadsFirst, const MessageBoxCapture& boxes) {
+    PrepareHostImage(true);
+    const Snapshot before = Snapshot::Take();
+    Morvel morvel;
+    Other other;
+    for (Party party : {loadsFirst, loadsFirst == Party::Other ? Party::Morvel : Party::Other}) {
+        if (party == Party::Morvel) {
+            ASSERT_NE(morvel.Load(), nullptr);
+        } else {
+            ASSERT_TRUE(other.Load());
+            ASSERT_EQ(other.hook(&ResetSwapOverlay()), 0) << "the overlay could not hook";
+        }
+    }
+    ASSERT_EQ(other.styleUsed(OtherReset), OtherTableSwap);
+
+    // Both hooks run at a Reset; the panel is told once.
+    const Counts loaded = Counts::Of(other);
+    Scene game = CreateScene();
+    ASSERT_EQ(game.created, D3D_OK);
+    ToggleTestMode(morvel.plugin());
+    EXPECT_GT(LitGameFrame(game), 0) << "no panel in the back buffer";
+    EXPECT_EQ(ResetScene(game), D3D_OK);
+    EXPECT_GT(LitGameFrame(game), 0) << "no panel after a Reset";
+    ExpectCounted(other, loaded, {OtherReset, OtherPresent, OtherEndScene});
+    EXPECT_EQ(GoodResetsLogged(), 1) << "the panel was not told of the Reset exactly once";
+    ToggleTestMode(morvel.plugin());
+
+    // The overlay leaves while the game's render thread runs frames.
+    {
+        RenderThread frames(game.device);
+        ASSERT_TRUE(frames.WaitForFrames(5));
+        other.Unload();
+        EXPECT_TRUE(frames.WaitForFrames(20)) << "frames stopped";
+        EXPECT_TRUE(frames.Stop()) << "the render thread did not end cleanly";
+    }
+
+    // The game's Reset, now straight from the table, still reaches the
+    // panel: it succeeds, and the panel draws again.
+    ToggleTestMode(morvel.plugin());
+    EXPECT_EQ(ResetScene(game), D3D_OK) << "the panel's objects were not given up around the Reset";
+    EXPECT_GT(LitGameFrame(game), 0) << "no panel after a Reset without the overlay";
+    EXPECT_EQ(GoodResetsLogged(), 2) << "the panel was not told of the Reset exactly once";
+    ToggleTestMode(morvel.plugin());
+    EXPECT_TRUE(LogHas("Reset: the devices' table of methods now holds 0x")) << "the slot was not followed";
+
+    // MorvelPlugin leaves while frames go on; the game's own end of scene
+    // goes on running.
+    {
+        const uint32_t runs = endSceneRuns;
+        RenderThread frames(game.device);
+        ASSERT_TRUE(frames.WaitForFrames(5));
+        morvel.Unload();
+        EXPECT_TRUE(frames.WaitForFrames(20)) << "frames stopped";
+        EXPECT_TRUE(frames.Stop()) << "the render thread did not end cleanly";
+        EXPECT_GT(endSceneRuns, runs + 20) << "the game's own end of scene stopped running";
+    }
+    EXPECT_EQ(ResetScene(game), D3D_OK);
+    DestroyScene(game);
+    ExpectEntriesAsBefore(before);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
+}
+
+// MorvelPlugin takes Reset from the device's table, so with the overlay's
+// function swapped in there first, its first detour stands on the
+// overlay's code, which goes with the overlay's library.
+TEST_F(BesideOthers, OtherSwapsResetFirstThenMorvelAndOtherLeavesFirst) {
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        PlayResetSwapRound(Party::Other, boxes);
+    }
+}
+
+// The overlay swaps Reset after MorvelPlugin's detour is placed: its
+// function calls the Reset that MorvelPlugin detoured, and gets a detour of
+// its own, so a Reset passes MorvelPlugin's hooks twice on one thread.
+TEST_F(BesideOthers, MorvelFirstThenOtherSwapsResetAndOtherLeavesFirst) {
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        PlayResetSwapRound(Party::Morvel, boxes);
+    }
 }
 
 // A throw-away device that an overlay makes before the game's own (at

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "hook/detour.h"
 #include "hook/trampoline_pool.h"
 #include "support/memory_double.h"
@@ -362,6 +364,31 @@ TEST_F(DetourTest, RestoresOnlyThePatchItWrote) {
     memory_double::protectionSucceeds = true;
     EXPECT_EQ(RestoreEntry(trampoline), RestoreResult::Restored);
     EXPECT_EQ(Current(), Load(prologue));
+    FreeTrampoline(trampoline);
+}
+
+// Code that another program swapped into a table, detoured there, and gone
+// with that program's module: a page that cannot be read stands in for it,
+// so that any read of it ends the test.
+alignas(4096) uint8_t departingModule[4096];
+
+TEST_F(DetourTest, CodeThatWentWithItsModuleIsNeitherReadNorWritten) {
+    const Bytes prologue = {0x55, 0x8B, 0xEC, 0x8B, 0xE5, 0x5D, 0xC3};
+    std::memcpy(departingModule, prologue.data(), prologue.size());
+    void* trampoline = Detour(departingModule, hookBuffer, PatchNearJump, 0);
+    ASSERT_NE(trampoline, nullptr);
+
+    ASSERT_EQ(mprotect(departingModule, sizeof departingModule, PROT_NONE), 0);
+    memory_double::unmapped.push_back({departingModule, sizeof departingModule});
+    memory_double::protectionChanges.clear();
+    EXPECT_EQ(RestoreEntry(trampoline), RestoreResult::EntryGone);
+    EXPECT_EQ(RemoveDetour(trampoline), 0);
+    std::atomic<void*> again{nullptr};
+    EXPECT_EQ(PlaceDetour(departingModule, hookBuffer, PatchNearJump, 0, &again), DetourRefusal::EntryNotMapped);
+    EXPECT_EQ(again.load(), nullptr);
+    EXPECT_TRUE(memory_double::protectionChanges.empty()) << "nothing is written where nothing is mapped";
+    EXPECT_EQ(TrampolineSlotsInUse(), 1u);
+    ASSERT_EQ(mprotect(departingModule, sizeof departingModule, PROT_READ | PROT_WRITE), 0);
     FreeTrampoline(trampoline);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ protected:
             ASSERT_NE(entries[index], nullptr) << ChainDetourTable[index].name;
             entriesBefore[index] = Snapshot(entries[index]);
         }
+        // The table lies in d3d9.dll's image: every device's slot is this one.
+        resetSlot = *reinterpret_cast<void***>(device) + ChainDetourTable[ResetDetour].slot;
         device->Release();
         direct3D->Release();
         createEntry = entries[CreateDetour];
@@ -167,6 +170,7 @@ protected:
     static Bytes createBefore;
     static Bytes deviceBefore;
     static Bytes endSceneBefore;
+    static void** resetSlot;
     static HWND window;
 };
 
@@ -179,6 +183,7 @@ Bytes HookChain::resetBefore;
 Bytes HookChain::createBefore;
 Bytes HookChain::deviceBefore;
 Bytes HookChain::endSceneBefore;
+void** HookChain::resetSlot = nullptr;
 HWND HookChain::window = nullptr;
 
 TEST_F(HookChain, FullChainRunsTheRenderProcBeforeEveryEndSceneAndComesOffWhole) {
@@ -551,6 +556,190 @@ TEST_F(HookChain, UnloadBeforeTheHostCreatedDirect3D) {
     EXPECT_NE(Snapshot(createEntry), createBefore);
     EXPECT_EQ(RemoveHooks(), ChainResult::NeverComplete);
     EXPECT_EQ(Snapshot(createEntry), createBefore);
+}
+
+// An overlay's Reset, swapped into the devices' table of methods: it counts
+// its calls and goes on to the function that the slot held before it. It
+// begins as compiled hooks do (a frame set up and taken down again), so that
+// it can be detoured as the real Reset is.
+class OverlayReset {
+public:
+    explicit OverlayReset(void* next) : onward_(next) {
+        code_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
+        // push ebp; mov ebp, esp; mov esp, ebp; pop ebp; inc dword [calls]; jmp dword [onward]
+        uint8_t stub[] = {0x55, 0x8B, 0xEC, 0x8B, 0xE5, 0x5D, 0xFF, 0x05, 0, 0, 0, 0, 0xFF, 0x25, 0, 0, 0, 0};
+        const uint32_t calls = reinterpret_cast<uint32_t>(&calls_);
+        const uint32_t onward = reinterpret_cast<uint32_t>(&onward_);
+        std::memcpy(stub + 8, &calls, 4);
+        std::memcpy(stub + 14, &onward, 4);
+        std::memset(code_, 0xCC, 32);
+        std::memcpy(code_, stub, sizeof stub);
+        written_ = Snapshot(code_);
+    }
+    ~OverlayReset() { Unload(); }
+    OverlayReset(const OverlayReset&) = delete;
+    OverlayReset& operator=(const OverlayReset&) = delete;
+
+    // The overlay's library goes: its code is no longer mapped.
+    void Unload() {
+        if (code_) VirtualFree(code_, 0, MEM_RELEASE);
+        code_ = nullptr;
+    }
+    void* code() const { return code_; }
+    uint32_t calls() const { return calls_; }
+    // Its code as the overlay wrote it.
+    const Bytes& written() const { return written_; }
+
+private:
+    uint8_t* code_ = nullptr;
+    volatile uint32_t calls_ = 0;
+    void* onward_;
+    Bytes written_;
+};
+
+// A function written into a slot of a table of methods for one test, as an
+// overlay swaps it; the slot gets its own back when the overlay unhooks.
+class SwappedSlot {
+public:
+    SwappedSlot(void** slot, void* function) : slot_(slot), saved_(*slot) { Write(function); }
+    ~SwappedSlot() { Unhook(); }
+    SwappedSlot(const SwappedSlot&) = delete;
+    SwappedSlot& operator=(const SwappedSlot&) = delete;
+    void Unhook() {
+        if (hooked_) Write(saved_);
+        hooked_ = false;
+    }
+
+private:
+    void Write(void* function) {
+        DWORD previous = 0;
+        VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &previous);
+        *slot_ = function;
+        VirtualProtect(slot_, sizeof *slot_, previous, &previous);
+    }
+    void** slot_;
+    void* saved_;
+    bool hooked_ = true;
+};
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t found = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+    return found;
+}
+
+// The overlay swapped Reset before the chain's detour was placed, so that
+// detour stands on the overlay's code; the overlay then unhooks and its
+// library goes. The next frame finds the real Reset back in the slot and
+// detours it: the panel is told of the game's Resets again, and the unload
+// gives back what is still there without touching the code that went.
+TEST_F(HookChain, ResetSwappedInFirstAndGivenBackIsFollowedAndItsGoneCodeIsLeftAlone) {
+    MessageBoxCapture capture;
+    StartLog("follow_first.log");
+    OverlayReset overlay(resetEntry);
+    const unsigned overlayCode = static_cast<unsigned>(reinterpret_cast<uintptr_t>(overlay.code()));
+    {
+        SwappedSlot swapped(resetSlot, overlay.code());
+        StartHost();
+        ASSERT_EQ(created, D3D_OK);
+        EXPECT_EQ(JumpTarget(overlay.code()), Code(&ResetHook));
+        D3DPRESENT_PARAMETERS parameters = Parameters();
+        EXPECT_EQ(device->Reset(&parameters), D3D_OK);
+        EXPECT_EQ(resetEvents, (std::vector<std::string>{"lost", "reset"}));
+        EXPECT_EQ(overlay.calls(), 1u);
+    }
+    overlay.Unload();
+    EXPECT_EQ(Snapshot(resetEntry), resetBefore) << "the real Reset is not detoured while the overlay's stood";
+
+    // Frames follow the slot, once.
+    CallEndScene(Code(&TestEndScene), hostObject, 1, 2);
+    void* const follow = JumpTarget(resetEntry);
+    EXPECT_NE(follow, nullptr) << "the real Reset is not detoured";
+    EXPECT_NE(follow, Code(&ResetHook)) << "a second placement must call its own trampoline";
+    const Bytes followed = Snapshot(resetEntry);
+    CallEndScene(Code(&TestEndScene), hostObject, 1, 2);
+    EXPECT_EQ(Snapshot(resetEntry), followed);
+
+    resetEvents.clear();
+    D3DPRESENT_PARAMETERS parameters = Parameters();
+    EXPECT_EQ(device->Reset(&parameters), D3D_OK);
+    EXPECT_EQ(resetEvents, (std::vector<std::string>{"lost", "reset"}));
+
+    EXPECT_EQ(RemoveHooks(), ChainResult::Done);
+    EXPECT_EQ(Snapshot(resetEntry), resetBefore);
+    EXPECT_TRUE(capture.boxes().empty());
+    StopLog();
+    const std::string log = ReadFileBytes("follow_first.log");
+    char line[160];
+    std::snprintf(line, sizeof line, "Reset: the devices' table of methods now holds 0x%08X, detoured as well.",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(resetEntry)));
+    EXPECT_EQ(Occurrences(log, line), 1u) << log;
+    std::snprintf(line, sizeof line,
+                  "Unloading: Reset at 0x%08X is no longer mapped as code (the module that held it was unloaded): "
+                  "nothing to give back.",
+                  overlayCode);
+    EXPECT_EQ(Occurrences(log, line), 1u) << log;
+    EXPECT_EQ(Occurrences(log, "Unloading: Reset"), 1u) << log;
+}
+
+// Overlays that swap Reset after the chain's detour, one over the other,
+// each calling the function it replaced. Each new function gets a placement
+// of its own, up to the chain's few; a Reset that passes several of them on
+// one thread tells the panel once. The slot put back to a function that the
+// chain detoured already gets nothing new. The unload gives every placement
+// its bytes back.
+TEST_F(HookChain, ResetSwappedInAfterTheDetourIsFollowedAndTheResetToldOnce) {
+    MessageBoxCapture capture;
+    StartLog("follow_after.log");
+    StartHost();
+    ASSERT_EQ(created, D3D_OK);
+    // Two more than the chain has placements for, besides its first.
+    constexpr int kOverlays = 5;
+    constexpr int kFollows = 3;
+    std::vector<std::unique_ptr<OverlayReset>> overlays;
+    std::vector<std::unique_ptr<SwappedSlot>> swaps;
+    void* below = resetEntry;
+    for (int index = 0; index < kOverlays; ++index) {
+        SCOPED_TRACE(index);
+        overlays.push_back(std::make_unique<OverlayReset>(below));
+        swaps.push_back(std::make_unique<SwappedSlot>(resetSlot, overlays.back()->code()));
+        below = overlays.back()->code();
+        CallEndScene(Code(&TestEndScene), hostObject, 1, 2);
+        CallEndScene(Code(&TestEndScene), hostObject, 1, 2);
+        const bool placed = index < kFollows;
+        EXPECT_EQ(Snapshot(below) != overlays.back()->written(), placed);
+        if (placed) {
+            EXPECT_NE(JumpTarget(below), Code(&ResetHook)) << "a placement must call its own trampoline";
+        }
+
+        resetEvents.clear();
+        D3DPRESENT_PARAMETERS parameters = Parameters();
+        EXPECT_EQ(device->Reset(&parameters), D3D_OK);
+        EXPECT_EQ(resetEvents, (std::vector<std::string>{"lost", "reset"}));
+        // Every overlay ran once a Reset since it came.
+        for (int older = 0; older <= index; ++older) EXPECT_EQ(overlays[older]->calls(), uint32_t(index - older + 1));
+    }
+
+    // The newest overlays unhook: the slot goes back to a placed one.
+    swaps[4]->Unhook();
+    swaps[3]->Unhook();
+    const Bytes third = Snapshot(overlays[2]->code());
+    CallEndScene(Code(&TestEndScene), hostObject, 1, 2);
+    EXPECT_EQ(Snapshot(overlays[2]->code()), third);
+    resetEvents.clear();
+    D3DPRESENT_PARAMETERS parameters = Parameters();
+    EXPECT_EQ(device->Reset(&parameters), D3D_OK);
+    EXPECT_EQ(resetEvents, (std::vector<std::string>{"lost", "reset"}));
+
+    EXPECT_EQ(RemoveHooks(), ChainResult::Done);
+    for (const auto& overlay : overlays) EXPECT_EQ(Snapshot(overlay->code()), overlay->written());
+    for (int index = 2; index >= 0; --index) swaps[index]->Unhook();
+    EXPECT_TRUE(capture.boxes().empty());
+    StopLog();
+    const std::string log = ReadFileBytes("follow_after.log");
+    EXPECT_EQ(Occurrences(log, "Reset: the devices' table of methods now holds 0x"), uint32_t(kFollows + 1)) << log;
+    EXPECT_EQ(Occurrences(log, ", detoured as well."), uint32_t(kFollows)) << log;
+    EXPECT_EQ(Occurrences(log, "the plugin has no detour left for it"), 1u) << log;
 }
 
 }  // namespace
