@@ -15,7 +15,7 @@ constexpr void* BindBOOLEAN(int32_t* setting) { return setting; }
 constexpr void* BindDWORD(uint32_t* setting) { return setting; }
 constexpr void* BindFLOAT(float* setting) { return setting; }
 constexpr void* BindINTEGER(int32_t* setting) { return setting; }
-constexpr void* BindSTRING(char (*setting)[kStringSettingSize]) { return setting; }
+constexpr void* BindSTRING(char (*setting)[StringSettingSize]) { return setting; }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ Settings settings;
 #define END_ROW {nullptr, ParamKind::END, "", "", "", "", "", "", nullptr, 0, 0, 0}
 
 // clang-format off
-ParamEntry ParamTable[kParamTableRows] = {
+ParamEntry ParamTable[ParamTableRows] = {
     COMMENT_ROW("; -------- NOTE ----------"),
     COMMENT_ROW("; In Rally School, this Morvel will indicates irresponsible values."),
     COMMENT_ROW("; If a parameter is deleted or not defined, the default value will be used."),

@@ -5,6 +5,6 @@
 #include "config/param_entry.h"
 
 // 96 rows, one per line of the default file, then the END row.
-constexpr int kParamTableRows = 97;
+constexpr int ParamTableRows = 97;
 
-extern ParamEntry ParamTable[kParamTableRows];
+extern ParamEntry ParamTable[ParamTableRows];

@@ -124,10 +124,10 @@ Call TrampolineOf(ChainDetourIndex index) {
 
 // The hooks of the rows of the table, at the rows' indices.
 const void* HookOf(size_t index) {
-    static const void* const hooks[] = {CodeAddress(&Direct3DCreate9Hook), CodeAddress(&CreateDeviceHook),
+    static const void* const Hooks[] = {CodeAddress(&Direct3DCreate9Hook), CodeAddress(&CreateDeviceHook),
                                         CodeAddress(&ResetHook), CodeAddress(&EndSceneHook)};
-    static_assert(sizeof hooks / sizeof hooks[0] == ChainDetourCount, "every row of the table has its hook");
-    return hooks[index];
+    static_assert(sizeof Hooks / sizeof Hooks[0] == ChainDetourCount, "every row of the table has its hook");
+    return Hooks[index];
 }
 
 // The log shows this many bytes of an entry, enough for any jump that
@@ -202,7 +202,7 @@ Placement InstallOnce(size_t index, void* entry) {
     if (!entry) return Placement::Refused;
     detour.restored = false;
     TellOtherHook(index, entry);
-    const DetourRefusal refusal = PlaceDetour(entry, HookOf(index), PatchNearJump, 0, &detour.trampoline);
+    const DetourRefusal refusal = PlaceDetour(entry, HookOf(index), PatchKind::NearJump, 0, &detour.trampoline);
     if (refusal == DetourRefusal::None) return Placement::InPlace;
     // Tried again at every later device, told once.
     return TellRefusal(index, entry, refusal);

@@ -13,7 +13,7 @@
 
 namespace {
 // The table as built, before any test changed a value text.
-const std::vector<ParamEntry> kPristineTable(ParamTable, ParamTable + kParamTableRows);
+const std::vector<ParamEntry> kPristineTable(ParamTable, ParamTable + ParamTableRows);
 }  // namespace
 
 const std::string kCfg = "./Plugins/MorvelPlugin.cfg";
@@ -50,7 +50,7 @@ ParamEntry& Row(const char* section, const char* key) {
         if (row.kind != ParamKind::COMMENT && row.section == std::string(section) && name == key) return row;
     }
     ADD_FAILURE() << "no row [" << section << "] " << key;
-    return ParamTable[kParamTableRows - 1];
+    return ParamTable[ParamTableRows - 1];
 }
 
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
