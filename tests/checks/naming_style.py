@@ -4,7 +4,8 @@
 - Constants (const and constexpr at namespace or class scope, static tables,
   and a function's own constants) are written in upper camel case, without a
   `k` prefix: `RenderContextOffset`, `LoggedEntryBytes`.
-- Enumerators are written in upper camel case too, without a `k` prefix. The
+- Enumerators are written in upper camel case too, without a `k` prefix, and
+  a scoped enum's without its name in front (`ConfigResult::Ok`). The
   kinds of a configuration file's line (`ParamKind`: COMMENT, SECTION, ...) are
   the file format's own names and keep their capitals; no other enum has any.
 - The fields of one struct or class share one style: all lower camel case
@@ -119,11 +120,11 @@ def split_top(text, separator=","):
     return parts
 
 
-ENUM = re.compile(r"\benum\s+(?:class\s+|struct\s+)?([A-Za-z_]\w*)?\s*(?::\s*[\w:\s]+?)?\s*\{")
+ENUM = re.compile(r"\benum\s+(class\s+|struct\s+)?([A-Za-z_]\w*)?\s*(?::\s*[\w:\s]+?)?\s*\{")
 
 
 def enumerators(code):
-    """(enum, enumerator, offset) for every enum body."""
+    """(enum, enumerator, offset, scoped) for every enum body."""
     for m in ENUM.finditer(code):
         open_at = m.end() - 1
         close = matching(code, open_at)
@@ -131,7 +132,7 @@ def enumerators(code):
         for start, part in split_top(body):
             name = re.match(r"\s*([A-Za-z_]\w*)", part)
             if name:
-                yield m.group(1) or "", name.group(1), open_at + 1 + start + name.start(1)
+                yield m.group(2) or "", name.group(1), open_at + 1 + start + name.start(1), bool(m.group(1))
 
 
 # A declaration that begins with const or constexpr (after the storage words),
@@ -326,7 +327,7 @@ def problems_in(path, shown, listing):
     with open(path, encoding="utf-8", errors="replace") as f:
         code = strip_preprocessor(strip_comments_and_literals(f.read()))
     found = []
-    for enum, name, offset in enumerators(code):
+    for enum, name, offset, scoped in enumerators(code):
         where = "%s:%d" % (shown, line_of(code, offset))
         listing.append("%s enumerator %s::%s" % (where, enum, name))
         if K_PREFIX.match(name):
@@ -337,6 +338,9 @@ def problems_in(path, shown, listing):
             found.append("%s: enumerator %s of %s is in capitals" % (where, name, enum or "an unnamed enum"))
         elif not UPPER_CAMEL.match(name):
             found.append("%s: enumerator %s of %s is not in upper camel case" % (where, name, enum or "an unnamed enum"))
+        elif scoped and name.startswith(enum) and name != enum:
+            # Its uses say the enum's name already: ResultColumn::Times.
+            found.append("%s: enumerator %s of the scoped %s repeats its name" % (where, name, enum))
     for name, offset, scope, storage in constants(code):
         where = "%s:%d" % (shown, line_of(code, offset))
         listing.append("%s constant %s (%s, %s)" % (where, name, scope, " ".join(storage)))

@@ -86,9 +86,11 @@ int Step() {
       "src/plugin/menu.cpp:7: enumerator kOk of ConfigResult has a k prefix",
       "src/plugin/menu.cpp:9: constant kStep has a k prefix",
       "src/plugin/menu.cpp:10: constant kFalse has a k prefix"]),
-    ("capitals outside the file format's kinds, and constants in lower case",
+    ("capitals outside the file format's kinds, a scoped enum's name repeated, and constants in lower case",
      {"tools/host_sim/trace.cpp": """
 enum class Mode { WAIT, Try };
+enum class ResultColumn { ResultColumnTimes, Sectors };
+enum GameState : int32_t { GameRace = 1, GameReplay = 8 };
 constexpr int MAX_EVENTS = 64;
 static const char* const known[] = {"state"};
 int Events() {
@@ -97,9 +99,10 @@ int Events() {
 }
 """},
      ["tools/host_sim/trace.cpp:2: enumerator WAIT of Mode is in capitals",
-      "tools/host_sim/trace.cpp:3: constant MAX_EVENTS is in capitals",
-      "tools/host_sim/trace.cpp:4: constant known is not in upper camel case",
-      "tools/host_sim/trace.cpp:6: constant forms is not in upper camel case"]),
+      "tools/host_sim/trace.cpp:3: enumerator ResultColumnTimes of the scoped ResultColumn repeats its name",
+      "tools/host_sim/trace.cpp:5: constant MAX_EVENTS is in capitals",
+      "tools/host_sim/trace.cpp:6: constant known is not in upper camel case",
+      "tools/host_sim/trace.cpp:8: constant forms is not in upper camel case"]),
     ("a struct whose fields mix styles; the documented records beside lower camel case pass",
      {"src/panel/panel_state.h": """
 struct PanelState {
