@@ -69,6 +69,13 @@ add_test(NAME check.include_floors_cases
 add_test(NAME check.settings_documented
   COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/settings_documented.py ${CMAKE_SOURCE_DIR})
 
+# One naming style for the constants, enumerators and fields that src/ and
+# tools/ declare (DEVELOPERS.md, "Names"), and the check's own cases.
+add_test(NAME check.naming_style
+  COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/naming_style.py ${CMAKE_SOURCE_DIR})
+add_test(NAME check.naming_style_cases
+  COMMAND ${MORVEL_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/checks/naming_style_test.py)
+
 # The settings editor's model: the portable core over the editor's platform
 # layer (src/platform/web) with the model itself (src/editor). Built here
 # natively, for the layout preview's warnings and to check the WebAssembly

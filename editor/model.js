@@ -119,7 +119,7 @@
 'use strict';
 
 (function (root) {
-  const kDefaultScreenHeight = 768;
+  const DefaultScreenHeight = 768;
 
   function createMorvelEditorModel(module) {
     const call = (answer) => JSON.parse(module.UTF8ToString(answer));
@@ -152,7 +152,7 @@
     }
 
     // What the history replays: the file loaded and the steps since.
-    let loaded = { text: null, screenHeight: kDefaultScreenHeight };
+    let loaded = { text: null, screenHeight: DefaultScreenHeight };
     let done = [];
     let undone = [];
     let grouping = null;
@@ -195,14 +195,14 @@
         return loaded.screenHeight;
       },
 
-      load(text, screenHeight = kDefaultScreenHeight) {
+      load(text, screenHeight = DefaultScreenHeight) {
         loaded = { text: text === null || text === undefined ? null : latin1(text), screenHeight: screenHeight | 0 };
         done = [];
         undone = [];
         grouping = null;
         return loadFile(loaded.text, loaded.screenHeight);
       },
-      loadTemplate(screenHeight = kDefaultScreenHeight) {
+      loadTemplate(screenHeight = DefaultScreenHeight) {
         return model.load(null, screenHeight);
       },
       messages() {

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int32_t kDefaultScreenHeight = 768;
-constexpr size_t kPathSize = 1024;
+constexpr int32_t DefaultScreenHeight = 768;
+constexpr size_t PathSize = 1024;
 
 // The heights screens have: from the 480 lines of the smallest mode a
 // Direct3D 9 game offers (640 x 480) to the 4320 lines of the tallest screens
@@ -24,23 +24,23 @@ constexpr size_t kPathSize = 1024;
 // value that is no number, a negative one, a digit too many. It would make
 // the panel's scale zero, negative, or larger than any screen can draw, and
 // a new settings file would keep that scale for good.
-constexpr int32_t kLowestScreenHeight = 480;
-constexpr int32_t kHighestScreenHeight = 4320;
+constexpr int32_t LowestScreenHeight = 480;
+constexpr int32_t HighestScreenHeight = 4320;
 
 // The host keeps its screen height in Tarnwick.ini beside its executable,
 // which is the process's current directory.
 int32_t HostScreenHeight() {
     char directory[386];  // at most 385 characters, as the host's own path buffer allows
-    if (CurrentDirectory(directory, sizeof directory) == 0) return kDefaultScreenHeight;
+    if (CurrentDirectory(directory, sizeof directory) == 0) return DefaultScreenHeight;
     char path[sizeof directory + 16];
     std::snprintf(path, sizeof path, "%s\\%s", directory, "Tarnwick.ini");
-    const int32_t yRes = ProfileInt("Settings", "YRes", kDefaultScreenHeight, path);
+    const int32_t yRes = ProfileInt("Settings", "YRes", DefaultScreenHeight, path);
 
     // A height no screen has counts as missing.
-    if (yRes < kLowestScreenHeight || yRes > kHighestScreenHeight) {
+    if (yRes < LowestScreenHeight || yRes > HighestScreenHeight) {
         LogLine("YRes %d in Tarnwick.ini is no screen height (%d to %d): the panel is laid out for %d lines.", yRes,
-                kLowestScreenHeight, kHighestScreenHeight, kDefaultScreenHeight);
-        return kDefaultScreenHeight;
+                LowestScreenHeight, HighestScreenHeight, DefaultScreenHeight);
+        return DefaultScreenHeight;
     }
     return yRes;
 }
@@ -92,65 +92,65 @@ bool FollowHeight(float& setting, float (*derive)(int32_t), int32_t from, int32_
 }  // namespace
 
 ConfigResult OpenConfigFile(ConfigAccess access, const char* path, ParamEntry* rows) {
-    if (path == nullptr || path[0] == '\0' || rows == nullptr) return ConfigResult::kNoArgument;
-    FILE* file = std::fopen(path, access == ConfigAccess::kRead ? "rb" : "wt");
-    if (file == nullptr) return ConfigResult::kOpenFailed;
+    if (path == nullptr || path[0] == '\0' || rows == nullptr) return ConfigResult::NoArgument;
+    FILE* file = std::fopen(path, access == ConfigAccess::Read ? "rb" : "wt");
+    if (file == nullptr) return ConfigResult::OpenFailed;
     const ConfigResult result =
-        access == ConfigAccess::kRead ? ReadConfigLines(file, rows) : WriteConfigLines(file, rows);
-    if (std::fclose(file) != 0) return ConfigResult::kCloseFailed;
+        access == ConfigAccess::Read ? ReadConfigLines(file, rows) : WriteConfigLines(file, rows);
+    if (std::fclose(file) != 0) return ConfigResult::CloseFailed;
     return result;
 }
 
 ConfigResult SaveConfigFile(const char* path, ParamEntry* table) {
-    if (path == nullptr || path[0] == '\0') return ConfigResult::kNoArgument;
+    if (path == nullptr || path[0] == '\0') return ConfigResult::NoArgument;
     // The file's own lines, with a line added for each setting of the menu
     // that the file lacks, or the whole template after it was created.
     const ConfigResult added = AddMissingMenuSettings(lineStore, table);
     if (Failed(added)) return added;
     ParamEntry* rows = lineStore.rows != nullptr ? lineStore.rows : table;
-    if (rows == nullptr) return ConfigResult::kNoArgument;
+    if (rows == nullptr) return ConfigResult::NoArgument;
 
     // A read-only file is the player's wish that it stay as it is; replacing
     // it through a temporary file would overrule that.
-    if (IsReadOnlyFile(path)) return ConfigResult::kReadOnly;
+    if (IsReadOnlyFile(path)) return ConfigResult::ReadOnly;
 
     // Written beside the file, then put in its place in one step.
-    char temporary[kPathSize];
+    char temporary[PathSize];
     int length = std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof temporary) return ConfigResult::kPathTooLong;
-    ConfigResult result = OpenConfigFile(ConfigAccess::kWrite, temporary, rows);
-    if (!Failed(result) && !ReplaceFileWith(temporary, path)) result = ConfigResult::kReplaceFailed;
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof temporary) return ConfigResult::PathTooLong;
+    ConfigResult result = OpenConfigFile(ConfigAccess::Write, temporary, rows);
+    if (!Failed(result) && !ReplaceFileWith(temporary, path)) result = ConfigResult::ReplaceFailed;
     if (Failed(result)) std::remove(temporary);
     return result;
 }
 
 ConfigResult LoadConfigFile(const char* path, ParamEntry* table) {
-    if (path == nullptr || path[0] == '\0' || table == nullptr) return ConfigResult::kNoArgument;
+    if (path == nullptr || path[0] == '\0' || table == nullptr) return ConfigResult::NoArgument;
     // A fresh store sized for the file as it is now: a file that grew or
     // was rearranged since start-up cannot overrun the store, and no line is
     // parsed into a table row.
     LineStore fresh;
-    const ConfigResult made = MakeLineStoreForFile(path, &fresh, ReadErrors::kShown);
+    const ConfigResult made = MakeLineStoreForFile(path, &fresh, ReadErrors::Shown);
     if (Failed(made)) return made;
     LineStore previous = lineStore;
     lineStore = fresh;
 
     // The reading pass.
-    const ConfigResult read = OpenConfigFile(ConfigAccess::kRead, path, table);
+    const ConfigResult read = OpenConfigFile(ConfigAccess::Read, path, table);
     if (Failed(read)) {
         FreeLineStore(lineStore);
         lineStore = previous;
         return read;
     }
     FreeLineStore(previous);
-    return ConfigResult::kOk;
+    return ConfigResult::Ok;
 }
 
 bool FollowScreenHeight(int32_t height) {
     if (derivedFromHeight == 0 || height == derivedFromHeight) return false;
     // A back buffer of a height no screen has (a window dragged to a sliver)
     // moves nothing, as such a YRes would not.
-    if (height < kLowestScreenHeight || height > kHighestScreenHeight) return false;
+    if (height < LowestScreenHeight || height > HighestScreenHeight) return false;
     const int32_t from = derivedFromHeight;
     derivedFromHeight = height;
     const bool scale = FollowHeight(settings.MorvelScale, DerivedScale, from, height);
@@ -176,10 +176,10 @@ ConfigResult LoadOrCreateConfig() {
     // the template.
     // A file that exists but cannot be counted is read again below, and
     // fails there with its own message.
-    const ConfigResult prepared = PrepareLineStore(kConfigPath, ParamTable);
-    if (prepared == ConfigResult::kFileMissing)
-        return Failed(SaveConfigFile(kConfigPath, ParamTable)) ? ConfigResult::kCreateFailed : ConfigResult::kOk;
+    const ConfigResult prepared = PrepareLineStore(ConfigPath, ParamTable);
+    if (prepared == ConfigResult::FileMissing)
+        return Failed(SaveConfigFile(ConfigPath, ParamTable)) ? ConfigResult::CreateFailed : ConfigResult::Ok;
 
     // The file, read into the settings.
-    return Failed(LoadConfigFile(kConfigPath, ParamTable)) ? ConfigResult::kLoadFailed : ConfigResult::kOk;
+    return Failed(LoadConfigFile(ConfigPath, ParamTable)) ? ConfigResult::LoadFailed : ConfigResult::Ok;
 }

@@ -8,10 +8,10 @@
 
 int32_t ShowConfigError(const char* format, ...) {
     // Past the pass's last box, one box says so and the rest pass unshown.
-    if (readerState.problemsShown > kMostProblemsShown) return 0;
-    if (readerState.problemsShown == kMostProblemsShown) {
+    if (readerState.problemsShown > MostProblemsShown) return 0;
+    if (readerState.problemsShown == MostProblemsShown) {
         ++readerState.problemsShown;
-        return ShowMessageBox(kFurtherProblemsNotShown, "Error");
+        return ShowMessageBox(FurtherProblemsNotShown, "Error");
     }
 
     // The longest message, two 127-character texts and its own words, fits

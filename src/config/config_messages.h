@@ -6,12 +6,12 @@
 // then one that says that further problems were not shown: a damaged file
 // must not hold the game's start behind thousands of boxes, while a
 // hand-edited file with a few dozen mistakes still shows every one.
-constexpr int32_t kMostProblemsShown = 40;
-constexpr const char* kFurtherProblemsNotShown =
+constexpr int32_t MostProblemsShown = 40;
+constexpr const char* FurtherProblemsNotShown =
     "There are further problems in the configuration file; they were not shown.";
 
 // Formats a message about the file's lines and shows it in a box titled
-// "Error", unless this pass has shown kMostProblemsShown already (after
+// "Error", unless this pass has shown MostProblemsShown already (after
 // them, one box says that further problems were not shown); reading waits
 // until the player closes it. Returns the box's result, or 0 with no box for
 // an empty or unshown text. The format is always one of the configuration's

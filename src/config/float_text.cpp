@@ -59,22 +59,22 @@ double ReadBackError(const char* text, float value) {
 }  // namespace
 
 void FormatFloatValue(float value, const char* currentText, char* text, size_t size) {
-    char plain[kFieldSize];
+    char plain[FieldSize];
     PlainText(value, plain, sizeof plain);
 
     const char* letter = std::strchr(currentText, 'e');
     if (letter == nullptr) letter = std::strchr(currentText, 'E');
     if (letter != nullptr) {
         // The exponent part is taken before the text is replaced.
-        char exponentPart[kFieldSize];
+        char exponentPart[FieldSize];
         CopyText(exponentPart, sizeof exponentPart, letter);
         long exponent = std::strtol(letter + 1, nullptr, 10);
         exponent = std::min(std::max(exponent, -400L), 400L);
         float mantissa = static_cast<float>(static_cast<double>(value) / std::pow(10.0, static_cast<double>(exponent)));
-        char candidate[2 * kFieldSize + 64];
+        char candidate[2 * FieldSize + 64];
         int length = std::snprintf(candidate, sizeof candidate, "%#*.*f%s", IntegerDigits(mantissa),
                                    FractionDigits(mantissa), static_cast<double>(mantissa), exponentPart);
-        double error = length > 0 && length < kFieldSize ? ReadBackError(candidate, value) : HUGE_VAL;
+        double error = length > 0 && length < FieldSize ? ReadBackError(candidate, value) : HUGE_VAL;
         if (std::isfinite(error) && error <= ReadBackError(plain, value)) {
             CopyText(text, size, candidate);
             return;

@@ -30,7 +30,7 @@ void CloseLineInput(LineInput& input) {
 LineRead ReadLine(LineInput& input, bool keep) {
     input.length = 0;
     input.hasNul = false;
-    if (!Reserve(input, 1)) return LineRead::kNoMemory;
+    if (!Reserve(input, 1)) return LineRead::NoMemory;
     input.line[0] = '\0';
 
     // Bytes up to the line feed. fgets would stop at the feed too, but it
@@ -40,14 +40,14 @@ LineRead ReadLine(LineInput& input, bool keep) {
         any = true;
         if (c == '\n') {
             if (input.length > 0 && input.line[input.length - 1] == '\r') input.line[--input.length] = '\0';
-            return LineRead::kLine;
+            return LineRead::Line;
         }
         if (c == '\0') input.hasNul = true;
         if (!keep) continue;
-        if (!Reserve(input, input.length + 2)) return LineRead::kNoMemory;
+        if (!Reserve(input, input.length + 2)) return LineRead::NoMemory;
         input.line[input.length++] = static_cast<char>(c);
         input.line[input.length] = '\0';
     }
-    if (std::ferror(input.file)) return LineRead::kError;
-    return any ? LineRead::kLastLine : LineRead::kEnd;
+    if (std::ferror(input.file)) return LineRead::Error;
+    return any ? LineRead::LastLine : LineRead::End;
 }

@@ -8,11 +8,11 @@
 #include <cstdio>
 
 enum class LineRead {
-    kLine,      // a line that ended with its line feed
-    kLastLine,  // a last line that the end of the file ended
-    kEnd,       // no bytes left
-    kError,     // the stream's error state is set
-    kNoMemory,  // the line's bytes could not be held
+    Line,       // a line that ended with its line feed
+    LastLine,   // a last line that the end of the file ended
+    End,        // no bytes left
+    Error,      // the stream's error state is set
+    NoMemory,   // the line's bytes could not be held
 };
 
 struct LineInput {

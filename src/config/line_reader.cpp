@@ -65,7 +65,7 @@ bool FindHeaderName(Piece text, Piece* name) {
     const char* open = Find(text, '[');
     if (open == nullptr) return false;
     size_t nameStart = static_cast<size_t>(open - text.start) + 1;
-    if (nameStart >= kFieldSize - 1) return false;
+    if (nameStart >= FieldSize - 1) return false;
     const char* close = Find({text.start + nameStart, text.length - nameStart}, ']');
     if (close == nullptr) return false;
     for (const char* c = close + 1; c < text.start + text.length; ++c)
@@ -110,7 +110,7 @@ Piece WithoutBlanksAround(const char* text) {
 bool SamePiece(Piece a, Piece b) { return a.length == b.length && std::memcmp(a.start, b.start, a.length) == 0; }
 
 void ShowNamed(const char* format, const char* name) {
-    char trimmed[kFieldSize];
+    char trimmed[FieldSize];
     TrimBlanks(trimmed, sizeof trimmed, name);
     ShowConfigError(format, trimmed);
 }
@@ -120,7 +120,7 @@ void SeparateParameter(Piece work, ParamEntry* row, LineShape* shape) {
     // Name: the text before the first '='.
     const char* equals = Find(work, '=');
     size_t nameLength = equals != nullptr ? static_cast<size_t>(equals - work.start) : work.length;
-    if (equals == nullptr || nameLength >= kFieldSize) {
+    if (equals == nullptr || nameLength >= FieldSize) {
         ShowConfigError("Parameter Name is not found.");
     } else if (nameLength == 0) {
         work = {work.start + 1, work.length - 1};
@@ -136,7 +136,7 @@ void SeparateParameter(Piece work, ParamEntry* row, LineShape* shape) {
     } else {
         Piece after = {equals + 1, static_cast<size_t>(work.start + work.length - equals - 1)};
         Piece delimiter = {equals, 1 + BlanksAt(after)};
-        if (delimiter.length >= kFieldSize) ShowNamed("Delimiter of \"%s\" is not found.", row->name);
+        if (delimiter.length >= FieldSize) ShowNamed("Delimiter of \"%s\" is not found.", row->name);
         Store(row->delimiter, sizeof row->delimiter, delimiter);
         work = {equals + delimiter.length, static_cast<size_t>(work.start + work.length - equals) - delimiter.length};
     }
@@ -144,11 +144,11 @@ void SeparateParameter(Piece work, ParamEntry* row, LineShape* shape) {
     // Value: the rest, with no blanks before it.
     size_t blanks = BlanksAt(work);
     work = {work.start + blanks, work.length - blanks};
-    if (work.length == 0 || blanks >= kFieldSize) {
+    if (work.length == 0 || blanks >= FieldSize) {
         ShowNamed("Value of \"%s\" is not found.", row->name);
         return;
     }
-    if (work.length >= kFieldSize) shape->valueTooLong = true;
+    if (work.length >= FieldSize) shape->valueTooLong = true;
     Store(row->value, sizeof row->value, work);
     shape->value = work.start;
     shape->valueLength = work.length;
@@ -163,8 +163,8 @@ int32_t Separate(const char* line, ParamEntry* row, LineShape* shape) {
 
     // Arguments.
     if (line == nullptr || row == nullptr) return E_FAIL;
-    size_t length = strnlen(line, kLineSize);
-    if (length >= kLineSize) return E_FAIL;
+    size_t length = strnlen(line, LineSize);
+    if (length >= LineSize) return E_FAIL;
 
     // The end of the file reads as no characters at all.
     if (length == 0) {
@@ -195,7 +195,7 @@ int32_t Separate(const char* line, ParamEntry* row, LineShape* shape) {
     } else if (FindHeaderName(work, &name)) {
         // A header; a name too long for the field still opens a section,
         // one that no parameter belongs to.
-        size_t kept = name.length < kFieldSize ? name.length : kFieldSize - 1;
+        size_t kept = name.length < FieldSize ? name.length : FieldSize - 1;
         std::memcpy(row->section, name.start, kept);
         row->section[kept] = '\0';
         CopyText(readerState.CurrentSection, sizeof readerState.CurrentSection, row->section);
@@ -249,8 +249,8 @@ void ApplyLine(ParamEntry& row, const LineShape& shape, ParamEntry* table) {
         // The message names the value the setting keeps, as a save would
         // write it: the derived scale, or the menu's last change, rather
         // than the table's default text.
-        char name[kFieldSize];
-        char value[kFieldSize];
+        char name[FieldSize];
+        char value[FieldSize];
         TrimBlanks(name, sizeof name, row.name);
         if (!FormatSettingText(entry, value, sizeof value)) TrimBlanks(value, sizeof value, entry.value);
         ShowConfigError("Value of \"%s\" can not be applied.\nDefault value ( %s ) will be used.", name, value);
@@ -277,7 +277,7 @@ bool KeepWhole(ParamEntry& row, const LineInput& input, const char* text, const 
     if (shape.value == nullptr) return true;
     size_t start = static_cast<size_t>(shape.value - text);
     size_t end = start + shape.valueLength;
-    if (end >= kLineSize - 1 && input.length > end) return true;
+    if (end >= LineSize - 1 && input.length > end) return true;
     row.valueStart = static_cast<int32_t>(start);
     row.valueLength = static_cast<uint32_t>(shape.valueLength);
     return true;
@@ -288,14 +288,14 @@ ConfigResult ReadLines(LineInput& input, ParamEntry* table) {
     for (int32_t k = 0;; ++k) {
         readerState.line = k + 1;
         LineRead read = ReadLine(input);
-        if (read == LineRead::kError) {
+        if (read == LineRead::Error) {
             ShowReadFailure("Error occured at fgets function.");
             std::clearerr(input.file);
-            return ConfigResult::kReadFailed;
+            return ConfigResult::ReadFailed;
         }
-        if (read == LineRead::kNoMemory) return ConfigResult::kNoMemory;
+        if (read == LineRead::NoMemory) return ConfigResult::NoMemory;
         // More lines than were counted: the file grew since.
-        if (k >= lineStore.capacity - 1 && read != LineRead::kEnd) return ConfigResult::kNoStore;
+        if (k >= lineStore.capacity - 1 && read != LineRead::End) return ConfigResult::NoStore;
 
         ParamEntry& row = rows[k];
         ClearRow(row);
@@ -303,30 +303,30 @@ ConfigResult ReadLines(LineInput& input, ParamEntry* table) {
         // it fits, as a read of 1023 characters gives them. A line that
         // begins with a NUL byte reads as a blank line, not as the end of
         // the file.
-        char buffer[kLineSize] = {};
-        size_t seen = input.length < kLineSize - 1 ? input.length : kLineSize - 1;
+        char buffer[LineSize] = {};
+        size_t seen = input.length < LineSize - 1 ? input.length : LineSize - 1;
         std::memcpy(buffer, input.line, seen);
-        if (read != LineRead::kEnd && seen < kLineSize - 1) buffer[seen] = '\n';
-        const char* text = read != LineRead::kEnd && buffer[0] == '\0' ? "\n" : buffer;
+        if (read != LineRead::End && seen < LineSize - 1) buffer[seen] = '\n';
+        const char* text = read != LineRead::End && buffer[0] == '\0' ? "\n" : buffer;
         LineShape shape;
         if (Failed(Separate(text, &row, &shape))) {
             ShowReadFailure("Error occured at Separate function.");
-            return ConfigResult::kReadFailed;
+            return ConfigResult::ReadFailed;
         }
         if (row.kind == ParamKind::END) break;
-        bool whole = input.length >= kLineSize - 1 || input.hasNul || shape.keptWhole;
-        if (whole && !KeepWhole(row, input, text, shape)) return ConfigResult::kNoMemory;
+        bool whole = input.length >= LineSize - 1 || input.hasNul || shape.keptWhole;
+        if (whole && !KeepWhole(row, input, text, shape)) return ConfigResult::NoMemory;
 
         ApplyLine(row, shape, table);
 
         // The read that met the end of the file was the last.
-        if (read == LineRead::kLastLine) {
+        if (read == LineRead::LastLine) {
             ClearRow(rows[k + 1]);
             rows[k + 1].kind = ParamKind::END;
             break;
         }
     }
-    return ConfigResult::kOk;
+    return ConfigResult::Ok;
 }
 
 }  // namespace
@@ -334,9 +334,9 @@ ConfigResult ReadLines(LineInput& input, ParamEntry* table) {
 ConfigResult ReadConfigLines(FILE* file, ParamEntry* table) {
     // Arguments, and a store of its own: a table serving as the store is
     // never parsed into.
-    if (file == nullptr || table == nullptr) return ConfigResult::kNoArgument;
-    if (lineStore.rows == nullptr || lineStore.capacity == 0 || lineStore.rows == table) return ConfigResult::kNoStore;
-    if (std::fseek(file, 0, SEEK_SET) != 0) return ConfigResult::kReadFailed;
+    if (file == nullptr || table == nullptr) return ConfigResult::NoArgument;
+    if (lineStore.rows == nullptr || lineStore.capacity == 0 || lineStore.rows == table) return ConfigResult::NoStore;
+    if (std::fseek(file, 0, SEEK_SET) != 0) return ConfigResult::ReadFailed;
     // Lines before the first header belong to no section, on every load
     // alike.
     readerState.CurrentSection[0] = '\0';
@@ -350,7 +350,7 @@ ConfigResult ReadConfigLines(FILE* file, ParamEntry* table) {
     if (Failed(result)) return result;
 
     // The stream's state.
-    return std::ferror(file) ? ConfigResult::kReadFailed : ConfigResult::kOk;
+    return std::ferror(file) ? ConfigResult::ReadFailed : ConfigResult::Ok;
 }
 
 namespace {
@@ -359,9 +359,9 @@ namespace {
 // the two apart.
 void LogStoreRefused(int64_t lines) {
     const unsigned counted = lines > UINT32_MAX ? UINT32_MAX : static_cast<unsigned>(lines);
-    if (lines > kMostStoredLines) {
+    if (lines > MostStoredLines) {
         LogLine("The settings file has %u lines, more than the %u it can hold: it is not loaded.", counted,
-                static_cast<unsigned>(kMostStoredLines));
+                static_cast<unsigned>(MostStoredLines));
     } else {
         LogLine("The settings file has %u lines, and there is no memory to hold them: it is not loaded.", counted);
     }
@@ -375,23 +375,23 @@ ConfigResult MakeLineStoreForFile(const char* path, LineStore* store, ReadErrors
     FILE* file = std::fopen(path, "rb");
     // Only a missing file may be created afresh; one that exists but cannot
     // be opened must not be replaced by the template.
-    if (file == nullptr) return errno == ENOENT ? ConfigResult::kFileMissing : ConfigResult::kOpenFailed;
+    if (file == nullptr) return errno == ENOENT ? ConfigResult::FileMissing : ConfigResult::OpenFailed;
 
     int64_t count = 0;
     LineInput input = OpenLineInput(file);
     for (;;) {
         LineRead read = ReadLine(input, false);
-        if (read == LineRead::kEnd) break;
-        if (read == LineRead::kError || read == LineRead::kNoMemory) {
-            if (read == LineRead::kError && readErrors == ReadErrors::kShown)
+        if (read == LineRead::End) break;
+        if (read == LineRead::Error || read == LineRead::NoMemory) {
+            if (read == LineRead::Error && readErrors == ReadErrors::Shown)
                 ShowReadFailure("Error occured at fgets function.");
             CloseLineInput(input);
             std::clearerr(file);
             std::fclose(file);
-            return read == LineRead::kError ? ConfigResult::kReadFailed : ConfigResult::kNoMemory;
+            return read == LineRead::Error ? ConfigResult::ReadFailed : ConfigResult::NoMemory;
         }
         ++count;
-        if (read == LineRead::kLastLine) break;
+        if (read == LineRead::LastLine) break;
     }
     CloseLineInput(input);
 
@@ -399,21 +399,21 @@ ConfigResult MakeLineStoreForFile(const char* path, LineStore* store, ReadErrors
     const bool closed = std::fclose(file) == 0;
     if (!closed || made.rows == nullptr) {
         // Told once: at start-up the load after the silent count meets it again.
-        if (made.rows == nullptr && readErrors == ReadErrors::kShown) LogStoreRefused(count);
+        if (made.rows == nullptr && readErrors == ReadErrors::Shown) LogStoreRefused(count);
         FreeLineStore(made);
-        return closed ? ConfigResult::kStoreRefused : ConfigResult::kCloseFailed;
+        return closed ? ConfigResult::StoreRefused : ConfigResult::CloseFailed;
     }
     *store = made;
-    return ConfigResult::kOk;
+    return ConfigResult::Ok;
 }
 
 ConfigResult PrepareLineStore(const char* path, ParamEntry* table) {
-    if (path == nullptr || path[0] == '\0' || table == nullptr) return ConfigResult::kNoArgument;
+    if (path == nullptr || path[0] == '\0' || table == nullptr) return ConfigResult::NoArgument;
     // Count the lines and make the store; the reading pass that follows
     // reports a read error itself.
     LineStore store;
-    const ConfigResult result = MakeLineStoreForFile(path, &store, ReadErrors::kSilent);
-    if (result == ConfigResult::kFileMissing) {
+    const ConfigResult result = MakeLineStoreForFile(path, &store, ReadErrors::Silent);
+    if (result == ConfigResult::FileMissing) {
         ReplaceLineStore({table, 0});
         return result;
     }
@@ -422,5 +422,5 @@ ConfigResult PrepareLineStore(const char* path, ParamEntry* table) {
         return result;
     }
     ReplaceLineStore(store);
-    return ConfigResult::kOk;
+    return ConfigResult::Ok;
 }

@@ -32,26 +32,26 @@ int32_t Separate(const char* line, ParamEntry* row, LineShape* shape = nullptr);
 int32_t FindParam(ParamEntry* line, const ParamEntry* table);
 
 // The reading pass: every line of the open file into the line store, each
-// matched value applied to the table's settings. Returns kOk; kNoArgument,
-// kNoStore without a store of its own or for a file longer than it,
-// kReadFailed, or kNoMemory.
+// matched value applied to the table's settings. Returns Ok; NoArgument,
+// NoStore without a store of its own or for a file longer than it,
+// ReadFailed, or NoMemory.
 ConfigResult ReadConfigLines(FILE* file, ParamEntry* table);
 
 // Whether the counting pass shows a read error itself: it does before a
 // load from the menu, whose reading pass never runs then; at start-up the
 // load that follows shows it.
-enum class ReadErrors { kSilent, kShown };
+enum class ReadErrors { Silent, Shown };
 
 // Counts the file's lines and makes a store of that many empty rows.
-// kFileMissing when the file does not exist, kOpenFailed when it exists but
-// cannot be opened, kReadFailed when it cannot be read ("Error occured at
-// fgets function." first, when asked to show it), kStoreRefused when it has
+// FileMissing when the file does not exist, OpenFailed when it exists but
+// cannot be opened, ReadFailed when it cannot be read ("Error occured at
+// fgets function." first, when asked to show it), StoreRefused when it has
 // more lines than a store holds (logged with its count, when asked),
-// kNoMemory or kCloseFailed.
+// NoMemory or CloseFailed.
 ConfigResult MakeLineStoreForFile(const char* path, LineStore* store, ReadErrors readErrors);
 
 // The counting pass at start-up: makes the store for the file, or makes the
-// table the store when the file does not exist (kFileMissing, so that the
-// caller creates it). Returns kOk, kFileMissing, kNoArgument or what
+// table the store when the file does not exist (FileMissing, so that the
+// caller creates it). Returns Ok, FileMissing, NoArgument or what
 // MakeLineStoreForFile refused with.
 ConfigResult PrepareLineStore(const char* path, ParamEntry* table);

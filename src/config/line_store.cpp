@@ -6,7 +6,7 @@
 LineStore lineStore = {nullptr, 0};
 
 LineStore MakeLineStore(int64_t lineCount) {
-    if (lineCount < 0 || lineCount > kMostStoredLines) return {nullptr, 0};
+    if (lineCount < 0 || lineCount > MostStoredLines) return {nullptr, 0};
     int32_t capacity = static_cast<int32_t>(lineCount) + 1;
     // calloc checks the size's product and leaves every record empty: kind
     // COMMENT, no setting, empty texts.

@@ -20,10 +20,10 @@ extern LineStore lineStore;
 // The most lines a store holds: 400 times the template's, some 118 MB of
 // records, which a 32-bit game can still spare beside its own. A file of
 // half a million lines already finds no room for its store in one piece.
-constexpr int64_t kMostStoredLines = 100000;
+constexpr int64_t MostStoredLines = 100000;
 
 // Heap rows for a file of lineCount lines, every record empty, then an END
-// row. Rows are null for more than kMostStoredLines lines and when memory
+// row. Rows are null for more than MostStoredLines lines and when memory
 // runs out.
 LineStore MakeLineStore(int64_t lineCount);
 

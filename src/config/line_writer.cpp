@@ -28,7 +28,7 @@ struct LineBuilder {
 
     void Append(const char* text) {
         size_t count = std::strlen(text);
-        if (!fits || length + count >= kLineSize) {
+        if (!fits || length + count >= LineSize) {
             fits = false;
             return;
         }
@@ -76,7 +76,7 @@ namespace {
 // setting keep their text.
 bool RefreshValue(ParamEntry* row) {
     if (row->setting == nullptr) return true;
-    char text[kFieldSize];
+    char text[FieldSize];
     if (!FormatSettingText(*row, text, sizeof text)) return false;
     CopyText(row->value, sizeof row->value, text);
     return true;
@@ -99,11 +99,11 @@ bool WriteWholeLine(FILE* file, ParamEntry* row) {
 
 }  // namespace
 
-int32_t FormatParamLine(char (&buffer)[kLineSize], ParamEntry* row) {
+int32_t FormatParamLine(char (&buffer)[LineSize], ParamEntry* row) {
     // Arguments.
     if (row == nullptr) return E_FAIL;
-    size_t length = strnlen(buffer, kLineSize);
-    if (length >= kLineSize) return E_FAIL;
+    size_t length = strnlen(buffer, LineSize);
+    if (length >= LineSize) return E_FAIL;
     LineBuilder line = {buffer, length, true};
 
     // Indent.
@@ -140,23 +140,23 @@ int32_t FormatParamLine(char (&buffer)[kLineSize], ParamEntry* row) {
 
 ConfigResult WriteConfigLines(FILE* file, ParamEntry* rows) {
     // Arguments.
-    if (file == nullptr || rows == nullptr) return ConfigResult::kNoArgument;
-    if (std::fseek(file, 0, SEEK_SET) != 0) return ConfigResult::kWriteFailed;
+    if (file == nullptr || rows == nullptr) return ConfigResult::NoArgument;
+    if (std::fseek(file, 0, SEEK_SET) != 0) return ConfigResult::WriteFailed;
 
     // One line per row.
     for (ParamEntry* row = rows; row->kind != ParamKind::END; ++row) {
         if (row->wholeLine != nullptr) {
             // A line the record could not hold goes back as it was read.
             if (row->kind == ParamKind::SECTION) CopyText(readerState.CurrentSection, sizeof readerState.CurrentSection, row->section);
-            if (!WriteWholeLine(file, row)) return ConfigResult::kWriteFailed;
+            if (!WriteWholeLine(file, row)) return ConfigResult::WriteFailed;
             continue;
         }
-        char line[kLineSize];
+        char line[LineSize];
         line[0] = '\0';
-        if (Failed(FormatParamLine(line, row))) return ConfigResult::kWriteFailed;
-        if (std::fputs(line, file) < 0) return ConfigResult::kWriteFailed;
+        if (Failed(FormatParamLine(line, row))) return ConfigResult::WriteFailed;
+        if (std::fputs(line, file) < 0) return ConfigResult::WriteFailed;
     }
 
     // The stream's state.
-    return std::ferror(file) ? ConfigResult::kWriteFailed : ConfigResult::kOk;
+    return std::ferror(file) ? ConfigResult::WriteFailed : ConfigResult::Ok;
 }

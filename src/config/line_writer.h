@@ -22,9 +22,9 @@ bool FormatSettingText(const ParamEntry& row, char* text, size_t size);
 // refreshes the row's value text from its setting. Returns 0, or E_FAIL for a
 // missing row, a buffer text of 1024 characters or more, a line that would
 // not fit behind it, or a BOOLEAN setting that holds neither 0 nor 1.
-int32_t FormatParamLine(char (&buffer)[kLineSize], ParamEntry* row);
+int32_t FormatParamLine(char (&buffer)[LineSize], ParamEntry* row);
 
 // Writes one line per row, from the first row up to the END row, into a file
-// open for writing in text mode. Returns kOk; kNoArgument, or kWriteFailed
+// open for writing in text mode. Returns Ok; NoArgument, or WriteFailed
 // at the first row that fails to format or to be written.
 ConfigResult WriteConfigLines(FILE* file, ParamEntry* rows);

@@ -12,11 +12,11 @@ namespace {
 
 // In the table's order, so that settings added to one section stand in it
 // as the template has them. Each is a 32-bit word (a BOOLEAN or a FLOAT).
-const void* const kMenuSettings[] = {
+const void* const MenuSettings[] = {
     &settings.PluginEnable, &settings.VisibleInRaces, &settings.VisibleInReplays,
     &settings.MorvelScale,  &settings.MorvelLayoutX,  &settings.MorvelLayoutY,
 };
-static_assert(sizeof kMenuSettings / sizeof kMenuSettings[0] == kMenuSettingCount,
+static_assert(sizeof MenuSettings / sizeof MenuSettings[0] == MenuSettingCount,
               "the start-up keeps one word per menu setting");
 static_assert(sizeof settings.PluginEnable == 4 && sizeof settings.MorvelScale == 4, "menu settings are words");
 
@@ -68,8 +68,8 @@ bool ChangedSinceStartUp(const ParamEntry& row, int32_t index) {
     std::memcpy(&asInteger, &word, sizeof asInteger);
     ParamEntry then = row;
     then.setting = row.kind == ParamKind::FLOAT ? static_cast<void*>(&asFloat) : static_cast<void*>(&asInteger);
-    char now[kFieldSize];
-    char before[kFieldSize];
+    char now[FieldSize];
+    char before[FieldSize];
     if (!FormatSettingText(row, now, sizeof now) || !FormatSettingText(then, before, sizeof before)) return true;
     return std::strcmp(now, before) != 0;
 }
@@ -77,7 +77,7 @@ bool ChangedSinceStartUp(const ParamEntry& row, int32_t index) {
 // The menu setting's table row when a save must add it: the store has no
 // line for it and the menu changed it.
 const ParamEntry* RowToAdd(const LineStore& store, const ParamEntry* table, int32_t index) {
-    const void* setting = kMenuSettings[index];
+    const void* setting = MenuSettings[index];
     if (IsBound(store, setting)) return nullptr;
     const ParamEntry* row = TableRow(table, setting);
     if (row == nullptr || !ChangedSinceStartUp(*row, index)) return nullptr;
@@ -110,52 +110,52 @@ void PlaceRow(LineStore& store, const ParamEntry* table, const ParamEntry& row) 
 }  // namespace
 
 void KeepStartUpMenuSettings() {
-    for (int32_t i = 0; i < kMenuSettingCount; ++i)
-        std::memcpy(&readerState.menuSettingsAtStartUp[i], kMenuSettings[i], sizeof(uint32_t));
+    for (int32_t i = 0; i < MenuSettingCount; ++i)
+        std::memcpy(&readerState.menuSettingsAtStartUp[i], MenuSettings[i], sizeof(uint32_t));
     readerState.startedUp = true;
 }
 
 void KeepStartUpValueOf(const void* setting) {
-    for (int32_t i = 0; i < kMenuSettingCount; ++i)
-        if (kMenuSettings[i] == setting) std::memcpy(&readerState.menuSettingsAtStartUp[i], setting, sizeof(uint32_t));
+    for (int32_t i = 0; i < MenuSettingCount; ++i)
+        if (MenuSettings[i] == setting) std::memcpy(&readerState.menuSettingsAtStartUp[i], setting, sizeof(uint32_t));
 }
 
 ConfigResult AddMissingMenuSettings(LineStore& store, const ParamEntry* table) {
-    if (store.rows == nullptr || store.capacity == 0 || table == nullptr) return ConfigResult::kOk;
+    if (store.rows == nullptr || store.capacity == 0 || table == nullptr) return ConfigResult::Ok;
 
     // Which settings to add, all decided before the store changes.
-    const ParamEntry* toAdd[kMenuSettingCount];
+    const ParamEntry* toAdd[MenuSettingCount];
     size_t missing = 0;
-    for (int32_t i = 0; i < kMenuSettingCount; ++i) {
+    for (int32_t i = 0; i < MenuSettingCount; ++i) {
         toAdd[i] = RowToAdd(store, table, i);
         if (toAdd[i] != nullptr) ++missing;
     }
-    if (missing == 0) return ConfigResult::kOk;
+    if (missing == 0) return ConfigResult::Ok;
 
     // Room for each missing setting and its header, made once: a store can
     // hold a large file's lines.
     size_t room = static_cast<size_t>(store.capacity) + 2 * missing;
     auto* rows = static_cast<ParamEntry*>(std::realloc(store.rows, room * sizeof(ParamEntry)));
-    if (rows == nullptr) return ConfigResult::kNoMemory;
+    if (rows == nullptr) return ConfigResult::NoMemory;
     store.rows = rows;
 
     for (const ParamEntry* row : toAdd) {
         if (row == nullptr) continue;
         PlaceRow(store, table, *row);
     }
-    return ConfigResult::kOk;
+    return ConfigResult::Ok;
 }
 
 ConfigResult AddSettingLine(LineStore& store, const ParamEntry* table, const void* setting) {
     if (store.rows == nullptr || store.capacity == 0 || table == nullptr || IsBound(store, setting))
-        return ConfigResult::kOk;
+        return ConfigResult::Ok;
     const ParamEntry* row = TableRow(table, setting);
-    if (row == nullptr) return ConfigResult::kOk;
+    if (row == nullptr) return ConfigResult::Ok;
     // Room for the line and its header.
     const size_t room = static_cast<size_t>(store.capacity) + 2;
     auto* rows = static_cast<ParamEntry*>(std::realloc(store.rows, room * sizeof(ParamEntry)));
-    if (rows == nullptr) return ConfigResult::kNoMemory;
+    if (rows == nullptr) return ConfigResult::NoMemory;
     store.rows = rows;
     PlaceRow(store, table, *row);
-    return ConfigResult::kOk;
+    return ConfigResult::Ok;
 }

@@ -27,12 +27,12 @@ void KeepStartUpValueOf(const void* setting);
 // comment lines behind it stay with the next header), or under a copy of the
 // table's header at the end when the store has no such section. Every other
 // row stays as it was. A table serving as the store already holds them all.
-// Returns kOk, or kNoMemory when memory runs out (the store then holds the
+// Returns Ok, or NoMemory when memory runs out (the store then holds the
 // same rows).
 ConfigResult AddMissingMenuSettings(LineStore& store, const ParamEntry* table);
 
 // Adds the setting's table row to the store as AddMissingMenuSettings adds a
 // menu setting's, when no row of the store is bound to it: the settings
 // editor gives a line to each setting the player changed that the file has
-// none for. Returns kOk, or kNoMemory when memory runs out.
+// none for. Returns Ok, or NoMemory when memory runs out.
 ConfigResult AddSettingLine(LineStore& store, const ParamEntry* table, const void* setting);

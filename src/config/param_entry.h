@@ -3,9 +3,9 @@
 #include <cstdint>
 
 // Text fields hold at most 127 characters, a comment 511, a line 1023.
-constexpr int kFieldSize = 128;
-constexpr int kCommentSize = 512;
-constexpr int kLineSize = 1024;
+constexpr int FieldSize = 128;
+constexpr int CommentSize = 512;
+constexpr int LineSize = 1024;
 
 // Scoped, because windows.h has types named DWORD, BOOLEAN and FLOAT.
 enum class ParamKind : int32_t {
@@ -15,19 +15,19 @@ enum class ParamKind : int32_t {
     DWORD = 4,    // uint32_t; colours as 0xAARRGGBB
     FLOAT = 5,    // float
     INTEGER = 6,  // int32_t
-    STRING = 7,   // char[kFieldSize]
+    STRING = 7,   // char[FieldSize]
     END = 8,      // ends a table or a line store
 };
 
 struct ParamEntry {
     void* setting;  // the run-time setting the row sets; null for comment, section and end rows
     ParamKind kind;
-    char indent[kFieldSize];
-    char section[kFieldSize];
-    char name[kFieldSize];  // as written before the '=', with the blanks that pad it
-    char delimiter[kFieldSize];
-    char value[kFieldSize];
-    char comment[kCommentSize];  // from the blanks before its ';'
+    char indent[FieldSize];
+    char section[FieldSize];
+    char name[FieldSize];  // as written before the '=', with the blanks that pad it
+    char delimiter[FieldSize];
+    char value[FieldSize];
+    char comment[CommentSize];  // from the blanks before its ';'
     // The line's bytes as they were read, when the fields above cannot give
     // it back (a part too long for its field, a line of more than 1023
     // characters, a NUL byte); the writer then writes them unchanged but for

@@ -15,7 +15,7 @@ constexpr void* BindBOOLEAN(int32_t* setting) { return setting; }
 constexpr void* BindDWORD(uint32_t* setting) { return setting; }
 constexpr void* BindFLOAT(float* setting) { return setting; }
 constexpr void* BindINTEGER(int32_t* setting) { return setting; }
-constexpr void* BindSTRING(char (*setting)[kStringSettingSize]) { return setting; }
+constexpr void* BindSTRING(char (*setting)[StringSettingSize]) { return setting; }
 
 }  // namespace
 
@@ -129,7 +129,7 @@ ParamEntry ParamTable[] = {
     END_ROW,
 };
 // clang-format on
-const int kParamTableRows = sizeof ParamTable / sizeof ParamTable[0];
+const int ParamTableRows = sizeof ParamTable / sizeof ParamTable[0];
 
 #undef COMMENT_ROW
 #undef SECTION_ROW

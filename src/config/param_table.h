@@ -7,4 +7,4 @@
 // One row per line of the default file, then the END row. The count is the
 // table's own, so that a row added is counted without another edit.
 extern ParamEntry ParamTable[];
-extern const int kParamTableRows;
+extern const int ParamTableRows;

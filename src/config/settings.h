@@ -5,14 +5,14 @@
 // BOOLEAN settings hold 1 or 0.
 #include <cstdint>
 
-constexpr int kStringSettingSize = 128;
+constexpr int StringSettingSize = 128;
 
 struct Settings {
     // [Misc]
     int32_t PluginEnable;
     int32_t VisibleInRaces;
     int32_t VisibleInReplays;
-    char FontName[kStringSettingSize];
+    char FontName[StringSettingSize];
     int32_t FontHeight;
 
     // [Gauge]

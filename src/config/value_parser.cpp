@@ -29,11 +29,11 @@ void LowerCase(char* text) {
 }
 
 bool ParseBooleanText(const char* text, int32_t* value) {
-    static const char* const kTrue[] = {"true", "yes", "1"};
-    static const char* const kFalse[] = {"false", "no", "0"};
-    for (const char* word : kTrue)
+    static const char* const TrueWords[] = {"true", "yes", "1"};
+    static const char* const FalseWords[] = {"false", "no", "0"};
+    for (const char* word : TrueWords)
         if (std::strcmp(text, word) == 0) return *value = 1, true;
-    for (const char* word : kFalse)
+    for (const char* word : FalseWords)
         if (std::strcmp(text, word) == 0) return *value = 0, true;
     return false;
 }
@@ -100,10 +100,10 @@ bool IsDecimalFraction(const char* text) {
 }
 
 bool StoreText(char* setting, const char* valueText) {
-    char text[kFieldSize];
+    char text[FieldSize];
     TrimBlanks(text, sizeof text, valueText);
     if (text[0] == '\0') return false;
-    CopyText(setting, kStringSettingSize, text);
+    CopyText(setting, StringSettingSize, text);
     return true;
 }
 
@@ -127,7 +127,7 @@ bool ParseFloatText(const char* text, float* value) {
 int32_t ApplyValue(ParamEntry* entry, ParamEntry* line) {
     // Arguments.
     if (entry == nullptr || entry->kind == ParamKind::COMMENT || line == nullptr) return E_FAIL;
-    if (strnlen(entry->value, kFieldSize) >= kFieldSize || strnlen(line->value, kFieldSize) >= kFieldSize)
+    if (strnlen(entry->value, FieldSize) >= FieldSize || strnlen(line->value, FieldSize) >= FieldSize)
         return E_FAIL;
     if (IsValueKind(entry->kind) && entry->setting == nullptr) return E_FAIL;
 
@@ -135,7 +135,7 @@ int32_t ApplyValue(ParamEntry* entry, ParamEntry* line) {
     line->setting = entry->setting;
 
     // The working text.
-    char text[kFieldSize];
+    char text[FieldSize];
     TrimBlanks(text, sizeof text, line->value);
     LowerCase(text);
 

@@ -38,7 +38,7 @@ namespace {
 
 // The table as the plugin carries it, before any file changed its texts.
 const std::vector<ParamEntry>& PristineTable() {
-    static const std::vector<ParamEntry> pristine(ParamTable, ParamTable + kParamTableRows);
+    static const std::vector<ParamEntry> pristine(ParamTable, ParamTable + ParamTableRows);
     return pristine;
 }
 
@@ -48,7 +48,7 @@ void StartAfresh() {
     ReleasePanel();
     ResetPanelState();
     FreeLineStore(lineStore);
-    std::memcpy(ParamTable, pristine.data(), kParamTableRows * sizeof(ParamEntry));
+    std::memcpy(ParamTable, pristine.data(), ParamTableRows * sizeof(ParamEntry));
     ResetReaderState();
     settings = Settings{};
     ResetTestMode();
@@ -62,9 +62,9 @@ void StartAfresh() {
 // The settings file where the plugin looks for it, or no file at all.
 bool PutSettingsFile(const char* bytes, size_t length, bool hasFile) {
     mkdir("Plugins", 0755);
-    std::remove(kConfigPath);
+    std::remove(ConfigPath);
     if (!hasFile) return true;
-    FILE* file = std::fopen(kConfigPath, "wb");
+    FILE* file = std::fopen(ConfigPath, "wb");
     if (file == nullptr) return false;
     const bool written = std::fwrite(bytes, 1, length, file) == length;
     return std::fclose(file) == 0 && written;
@@ -142,7 +142,7 @@ bool GetSettingText(const char* name, std::string* text) {
     // empty value); without one the table's row does.
     const ParamEntry* line = LineOfSetting(entry->setting);
     const ParamEntry& row = line != nullptr ? *line : *entry;
-    char value[kFieldSize] = {};
+    char value[FieldSize] = {};
     if (row.value[0] == '\0' && line != nullptr && line->wholeLine == nullptr) {
         text->clear();
         return true;
@@ -154,14 +154,14 @@ bool GetSettingText(const char* name, std::string* text) {
 
 SetOutcome SetSettingText(const char* name, const char* text, std::string* refusal) {
     ParamEntry* entry = SettingRow(name);
-    if (entry == nullptr) return SetOutcome::kUnknownSetting;
+    if (entry == nullptr) return SetOutcome::UnknownSetting;
 
     // What a line of the file can hold: no ';', no line break, and blanks
     // around the value belong to the line, not to the value.
     const std::string value = WithoutBlanksAround(text);
-    if (HoldsBreak(value.c_str()) || value.size() >= static_cast<size_t>(kFieldSize)) {
+    if (HoldsBreak(value.c_str()) || value.size() >= static_cast<size_t>(FieldSize)) {
         *refusal = "A value of a settings file cannot hold a ';' or a line break, nor more than 127 characters.";
-        return SetOutcome::kRefused;
+        return SetOutcome::Refused;
     }
 
     // The line that sets it; a setting the file lacks gets its template line.
@@ -170,7 +170,7 @@ SetOutcome SetSettingText(const char* name, const char* text, std::string* refus
         const void* setting = entry->setting;
         if (Failed(AddSettingLine(lineStore, ParamTable, setting))) {
             *refusal = "There is no memory left for the setting's line.";
-            return SetOutcome::kRefused;
+            return SetOutcome::Refused;
         }
         line = LineOfSetting(setting);
     }
@@ -178,7 +178,7 @@ SetOutcome SetSettingText(const char* name, const char* text, std::string* refus
 
     // The reader's own application of the value; a refused one leaves the
     // line as it was.
-    char previous[kFieldSize];
+    char previous[FieldSize];
     CopyText(previous, sizeof previous, line->value);
     CopyText(line->value, sizeof line->value, value.c_str());
     const size_t shown = web_platform::records.messages.size();
@@ -189,17 +189,17 @@ SetOutcome SetSettingText(const char* name, const char* text, std::string* refus
         CopyText(line->value, sizeof line->value, previous);
         *refusal = messages.size() > shown ? messages[shown].text : "The value cannot be applied.";
         messages.resize(shown);
-        return SetOutcome::kRefused;
+        return SetOutcome::Refused;
     }
     messages.resize(shown);
     LayOutAgain();
-    return SetOutcome::kApplied;
+    return SetOutcome::Applied;
 }
 
 std::vector<std::string> GaugeNames() {
     std::vector<std::string> names;
     for (int32_t id = 0; id < GaugeCount; ++id) {
-        char key[kFieldSize] = {};
+        char key[FieldSize] = {};
         if (const ParamEntry* row = PositionRow(id)) TrimBlanks(key, sizeof key, row->name);
         names.push_back(key);
     }
@@ -233,7 +233,7 @@ CellPlace CellAt(float x, float y) {
     const float s = settings.MorvelScale;
     const float halfRow = (settings.GaugeWidth + settings.GaugeSkip) * s / 2;
     const float across = (settings.GaugeLength + settings.DigitWidth) * s;
-    for (int32_t cell = 0; cell < kMostCells; ++cell) {
+    for (int32_t cell = 0; cell < MostCells; ++cell) {
         const Point2 origin = CellOrigin(cell);
         const CellPlace place = {cell, origin.x, origin.y - halfRow, origin.x + across, origin.y + halfRow};
         if (x >= place.left && x < place.right && y >= place.top && y < place.bottom) return place;
@@ -272,7 +272,7 @@ struct TelemetryField {
     int32_t* whole;
 };
 
-const TelemetryField kTelemetryFields[] = {
+const TelemetryField TelemetryFields[] = {
     {"gameState", nullptr, &telemetry.gameState},
     {"stageTime", &telemetry.stageTime, nullptr},
     {"previousStageTime", &telemetry.previousStageTime, nullptr},
@@ -296,7 +296,7 @@ const TelemetryField kTelemetryFields[] = {
 }  // namespace
 
 bool SetTelemetryField(const char* name, double value) {
-    for (const TelemetryField& field : kTelemetryFields) {
+    for (const TelemetryField& field : TelemetryFields) {
         if (std::strcmp(field.name, name) != 0) continue;
         if (field.number != nullptr) *field.number = static_cast<float>(value);
         if (field.whole != nullptr) {
@@ -311,12 +311,12 @@ bool SetTelemetryField(const char* name, double value) {
 bool SaveSettingsText(std::string* bytes) {
     bytes->clear();
     const size_t shown = web_platform::records.messages.size();
-    const bool saved = !Failed(SaveConfigFile(kConfigPath, ParamTable));
+    const bool saved = !Failed(SaveConfigFile(ConfigPath, ParamTable));
     web_platform::records.messages.resize(shown);
     if (!saved) return false;
 
     // Read back, with the line ends Windows' text mode writes.
-    FILE* file = std::fopen(kConfigPath, "rb");
+    FILE* file = std::fopen(ConfigPath, "rb");
     if (file == nullptr) return false;
     for (int c; (c = std::fgetc(file)) != EOF;) {
         if (c == '\n') bytes->push_back('\r');
@@ -326,7 +326,7 @@ bool SaveSettingsText(std::string* bytes) {
 }
 
 bool StepPanelScale(bool up, int32_t stepIndex) {
-    if (stepIndex < 0 || stepIndex >= kStepCount) return false;
+    if (stepIndex < 0 || stepIndex >= StepCount) return false;
     if (!StepScale(!up, stepSizes[stepIndex])) return false;
     LayOutAgain();
     return true;

@@ -11,7 +11,7 @@
 #include "platform/web/web_platform.h"
 
 // The screen heights the plugin lays itself out for when none is given.
-constexpr int32_t kDefaultScreenHeight = 768;
+constexpr int32_t DefaultScreenHeight = 768;
 
 struct EditorSession {
     bool hasFile;           // false: the plugin found no file and wrote the template
@@ -40,9 +40,9 @@ const char* DefaultTextOf(const char* name);
 bool GetSettingText(const char* name, std::string* text);
 
 enum class SetOutcome {
-    kApplied,
-    kRefused,         // the reader's message is in refusal
-    kUnknownSetting,
+    Applied,
+    Refused,          // the reader's message is in refusal
+    UnknownSetting,
 };
 
 // Applies a value as the reader applies one it read, to the line of the file
@@ -56,8 +56,8 @@ bool MoveGauge(const char* name, int32_t cell);
 
 // The cell whose place on the panel holds the point (screen pixels): from
 // the gauge's left end across its digit field, half a gauge and half a skip
-// above and below its middle. -1 for none among the first kMostCells.
-constexpr int32_t kMostCells = 256;
+// above and below its middle. -1 for none among the first MostCells.
+constexpr int32_t MostCells = 256;
 struct CellPlace {
     int32_t cell;
     float left, top, right, bottom;

@@ -77,9 +77,9 @@ const char* morvel_set(const char* name, const char* text) {
     JsonWriter json;
     std::string refusal;
     switch (SetSettingText(name, text, &refusal)) {
-        case SetOutcome::kApplied: json.Null(); break;
-        case SetOutcome::kRefused: json.Bytes(refusal.data(), refusal.size()); break;
-        case SetOutcome::kUnknownSetting: json.Bool(false); break;
+        case SetOutcome::Applied: json.Null(); break;
+        case SetOutcome::Refused: json.Bytes(refusal.data(), refusal.size()); break;
+        case SetOutcome::UnknownSetting: json.Bool(false); break;
     }
     return Answer(json);
 }

@@ -28,7 +28,7 @@ std::string Format(const char* format, ...) {
 }
 
 std::string KeyOf(const ParamEntry& row) {
-    char key[kFieldSize];
+    char key[FieldSize];
     TrimBlanks(key, sizeof key, row.name);
     return key;
 }
@@ -40,7 +40,7 @@ std::string Where(const char* name) {
     const ParamEntry* line = editorSession.hasFile ? LineOfSetting(entry->setting) : nullptr;
     const std::string key = KeyOf(*entry);
     if (line == nullptr) return key + " (not in the file)";
-    char value[kFieldSize];
+    char value[FieldSize];
     TrimBlanks(value, sizeof value, line->value);
     return Format("%s = %s (line %d)", key.c_str(), value, static_cast<int>(LineNumberOf(line)));
 }

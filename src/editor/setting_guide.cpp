@@ -18,15 +18,15 @@ struct SettingUnit {
     const char* unit;
 };
 
-constexpr const char* kUnscaledPixels = "pixels at scale 1.0 (times MorvelScale on the screen)";
+constexpr const char* UnscaledPixels = "pixels at scale 1.0 (times MorvelScale on the screen)";
 
 // clang-format off
-const SettingUnit kSettingUnits[] = {
-    {"FontHeight",          kUnscaledPixels},
+const SettingUnit SettingUnits[] = {
+    {"FontHeight",          UnscaledPixels},
     {"NumVisibleGauges",    "cells; negative shows every gauge"},
     {"GaugesPerColumn",     "gauges"},
     {"NumberShiftUpLights", "lights"},
-    {"ShiftUpLightSkip",    kUnscaledPixels},
+    {"ShiftUpLightSkip",    UnscaledPixels},
     {"MinRevShiftUpLight",  "rpm"},
     {"MaxRevShiftUpLight",  "rpm"},
     {"MaxRevolutions",      "rpm"},
@@ -37,16 +37,16 @@ const SettingUnit kSettingUnits[] = {
     {"MorvelScale",         "times the panel's size at scale 1.0"},
     {"MorvelLayoutX",       "pixels of the screen, from its left edge"},
     {"MorvelLayoutY",       "pixels of the screen, from its top edge"},
-    {"MarginTop",           kUnscaledPixels},
-    {"MarginBottom",        kUnscaledPixels},
-    {"MarginLeft",          kUnscaledPixels},
-    {"MarginRight",         kUnscaledPixels},
-    {"GaugeWidth",          kUnscaledPixels},
-    {"GaugeLength",         kUnscaledPixels},
-    {"GaugeSkip",           kUnscaledPixels},
-    {"DigitWidth",          kUnscaledPixels},
-    {"IndicatorOffset",     kUnscaledPixels},
-    {"InterveningSpace",    kUnscaledPixels},
+    {"MarginTop",           UnscaledPixels},
+    {"MarginBottom",        UnscaledPixels},
+    {"MarginLeft",          UnscaledPixels},
+    {"MarginRight",         UnscaledPixels},
+    {"GaugeWidth",          UnscaledPixels},
+    {"GaugeLength",         UnscaledPixels},
+    {"GaugeSkip",           UnscaledPixels},
+    {"DigitWidth",          UnscaledPixels},
+    {"IndicatorOffset",     UnscaledPixels},
+    {"InterveningSpace",    UnscaledPixels},
     {"WindowLayoutX",       "pixels; not used by the plugin"},
     {"WindowLayoutY",       "pixels; not used by the plugin"},
     {"WindowWidth",         "pixels; not used by the plugin"},
@@ -56,7 +56,7 @@ const SettingUnit kSettingUnits[] = {
 // clang-format on
 
 const char* UnitOf(const ParamEntry& row, const std::string& name) {
-    for (const SettingUnit& unit : kSettingUnits)
+    for (const SettingUnit& unit : SettingUnits)
         if (name == unit.name) return unit.unit;
     if (row.kind == ParamKind::DWORD) return "0xAARRGGBB";
     if (std::strcmp(row.section, "Position") == 0) return "cell: 0 at the top left, counted down each column; negative hides";
@@ -110,7 +110,7 @@ std::string SettingGuideJson() {
         }
         if (row->setting == nullptr || !open) continue;
         const std::string name = SettingName(*row);
-        char key[kFieldSize];
+        char key[FieldSize];
         TrimBlanks(key, sizeof key, row->name);
         std::string value;
         GetSettingText(name.c_str(), &value);

@@ -14,7 +14,7 @@ bool IsParameter(const ParamEntry& row) {
 }
 
 std::string KeyOf(const ParamEntry& row) {
-    char key[kFieldSize];
+    char key[FieldSize];
     TrimBlanks(key, sizeof key, row.name);
     return key;
 }

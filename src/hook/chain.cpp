@@ -170,15 +170,15 @@ int32_t MORVEL_STDCALL ResetFollowHook(void* device, void* presentationParameter
 // The hooks of the placements: the rows' at the rows' indices, then the
 // Reset row's later ones.
 const void* HookOf(size_t placement) {
-    static const void* const hooks[] = {CodeAddress(&Direct3DCreate9Hook),
+    static const void* const Hooks[] = {CodeAddress(&Direct3DCreate9Hook),
                                         CodeAddress(&CreateDeviceHook),
                                         CodeAddress(&ResetHook),
                                         CodeAddress(&EndSceneHook),
                                         CodeAddress(&ResetFollowHook<ChainDetourCount>),
                                         CodeAddress(&ResetFollowHook<ChainDetourCount + 1>),
                                         CodeAddress(&ResetFollowHook<ChainDetourCount + 2>)};
-    static_assert(sizeof hooks / sizeof hooks[0] == ChainPlacementCount, "every placement has its hook");
-    return hooks[placement];
+    static_assert(sizeof Hooks / sizeof Hooks[0] == ChainPlacementCount, "every placement has its hook");
+    return Hooks[placement];
 }
 
 
@@ -265,7 +265,7 @@ Placement InstallOnceLocked(size_t index, void* entry) {
     if (!EntryIsMapped(entry, LoggedEntryBytes)) return TellRefusal(index, entry, DetourRefusal::EntryNotMapped);
     TellOtherHook(index, entry);
     detour.entry.store(entry, std::memory_order_relaxed);
-    const DetourRefusal refusal = PlaceDetour(entry, HookOf(index), PatchNearJump, 0, &detour.trampoline);
+    const DetourRefusal refusal = PlaceDetour(entry, HookOf(index), PatchKind::NearJump, 0, &detour.trampoline);
     if (refusal == DetourRefusal::None) return Placement::InPlace;
     detour.entry.store(nullptr, std::memory_order_relaxed);
     // Tried again at every later device, told once.

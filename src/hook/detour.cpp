@@ -115,8 +115,9 @@ constexpr PatchShape PatchShapes[] = {
 };
 
 const PatchShape* ShapeOf(PatchKind kind) {
-    if (kind < 0 || static_cast<size_t>(kind) >= sizeof PatchShapes / sizeof PatchShapes[0]) return nullptr;
-    return &PatchShapes[kind];
+    const int32_t index = static_cast<int32_t>(kind);
+    if (index < 0 || static_cast<size_t>(index) >= sizeof PatchShapes / sizeof PatchShapes[0]) return nullptr;
+    return &PatchShapes[index];
 }
 
 }  // namespace

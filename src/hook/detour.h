@@ -5,13 +5,13 @@
 #include <cstdint>
 
 // The jump written at a detoured entry.
-enum PatchKind : int32_t {
-    PatchNearJump = 0,         // E9 rel32
-    PatchPushReturn = 1,       // 68 imm32 C3: push the hook's address, return to it
-    PatchNopNearJump = 2,      // 90 E9 rel32
-    PatchTwoNopsNearJump = 3,  // 90 90 E9 rel32
-    PatchCarrySetJump = 4,     // F9 0F 82 rel32: set carry, jump if carry
-    PatchCarryClearJump = 5,   // F8 0F 83 rel32: clear carry, jump if no carry
+enum class PatchKind : int32_t {
+    NearJump = 0,         // E9 rel32
+    PushReturn = 1,       // 68 imm32 C3: push the hook's address, return to it
+    NopNearJump = 2,      // 90 E9 rel32
+    TwoNopsNearJump = 3,  // 90 90 E9 rel32
+    CarrySetJump = 4,     // F9 0F 82 rel32: set carry, jump if carry
+    CarryClearJump = 5,   // F8 0F 83 rel32: clear carry, jump if no carry
 };
 
 // Why a detour was not placed; the entry is untouched in every case.

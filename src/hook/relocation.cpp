@@ -247,7 +247,7 @@ bool BeginsWithHookJump(const uint8_t* entry) {
         uint8_t bytes[7];
         uint8_t fixed[7];  // 1 where the byte must match
     };
-    static constexpr Form forms[] = {
+    static constexpr Form HookJumpForms[] = {
         {1, {0xE9}, {1}},                                                    // jmp rel32
         {1, {0xEB}, {1}},                                                    // jmp rel8
         {6, {0x68, 0, 0, 0, 0, 0xC3}, {1, 0, 0, 0, 0, 1}},                   // push imm32; ret
@@ -257,7 +257,7 @@ bool BeginsWithHookJump(const uint8_t* entry) {
         {3, {0xF9, 0x0F, 0x82}, {1, 1, 1}},                                  // stc; jc rel32
         {3, {0xF8, 0x0F, 0x83}, {1, 1, 1}},                                  // clc; jnc rel32
     };
-    for (const Form& form : forms) {
+    for (const Form& form : HookJumpForms) {
         bool matches = true;
         for (uint32_t i = 0; i < form.length && matches; ++i) matches = !form.fixed[i] || entry[i] == form.bytes[i];
         if (matches) return true;

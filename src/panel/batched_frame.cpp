@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr uint32_t kBandVertices = 6;  // two triangles
+constexpr uint32_t BandVertices = 6;  // two triangles
 // The batched frame so far, and its strokes as bands; rewritten every frame.
 PanelFrame frame;
-BandVertex bandVertices[kBandVertices * kFrameStrokes];
+BandVertex bandVertices[BandVertices * FrameStrokes];
 
 // A band of the drawer's width centred on the segment, as a line drawer
 // draws it. A segment of no length has no direction to be widened across and
@@ -46,7 +46,7 @@ uint32_t LayBand(const FrameStroke& item, BandVertex* v) {
     v[3] = fromRight;
     v[4] = toLeft;
     v[5] = toRight;
-    return kBandVertices;
+    return BandVertices;
 }
 
 // The strokes and texts collected so far, drawn and forgotten. A part that
@@ -98,12 +98,12 @@ bool TakeUpBatchedDrawing(int32_t result) {
         return false;
     }
     batched.active = true;
-    if (result == kLineDrawNotImplemented) {
+    if (result == LineDrawNotImplemented) {
         LogLine("Panel drawing path: batched, one draw call and one sprite (a D3DX line drawer cannot draw).");
     } else {
         LogLine("Panel drawing path: batched, one draw call and one sprite (D3DX line drawers failed to draw in %d "
                 "frames in a row, last with 0x%08X).",
-                kFramesOfFailedDraws, static_cast<unsigned>(result));
+                FramesOfFailedDraws, static_cast<unsigned>(result));
     }
     return true;
 }
@@ -113,8 +113,8 @@ bool TakeUpBatchedDrawing(int32_t result) {
 bool AfterFailedDraw(int32_t result) {
     BatchedDrawing& batched = panel.batched;
     batched.drawFailedThisFrame = true;
-    const bool cannotDraw = result == kLineDrawNotImplemented;
-    const bool persists = batched.framesOfFailedDraws + 1 >= kFramesOfFailedDraws;
+    const bool cannotDraw = result == LineDrawNotImplemented;
+    const bool persists = batched.framesOfFailedDraws + 1 >= FramesOfFailedDraws;
     if (!cannotDraw && !persists) return false;
     return TakeUpBatchedDrawing(result);
 }
@@ -122,13 +122,13 @@ bool AfterFailedDraw(int32_t result) {
 void CollectStroke(LineRole role, const Stroke& stroke) {
     // A frame with more shift-up lights than there is room for is drawn in
     // parts, in the same order.
-    if (frame.strokeCount == kFrameStrokes) DrawBatched();
+    if (frame.strokeCount == FrameStrokes) DrawBatched();
     if (frame.abandoned) return;
     frame.strokes[frame.strokeCount++] = {stroke, role};
 }
 
 void CollectText(const TextItem& item) {
-    if (frame.textCount == kFrameTexts) DrawBatched();
+    if (frame.textCount == FrameTexts) DrawBatched();
     if (frame.abandoned) return;
     frame.texts[frame.textCount++] = &item;
 }
@@ -137,7 +137,7 @@ void FinishFrame() {
     BatchedDrawing& batched = panel.batched;
     // Frames in a row with a failed Draw; a frame that drew them all ends the row.
     if (batched.drawFailedThisFrame) {
-        if (batched.framesOfFailedDraws < kFramesOfFailedDraws) ++batched.framesOfFailedDraws;
+        if (batched.framesOfFailedDraws < FramesOfFailedDraws) ++batched.framesOfFailedDraws;
     } else {
         batched.framesOfFailedDraws = 0;
     }

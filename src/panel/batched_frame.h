@@ -13,9 +13,9 @@ void CollectText(const TextItem& item);
 
 // After a failed Draw: whether the device now draws batched, for good. It
 // does when the drawer says it cannot draw, or when Draws have failed in
-// kFramesOfFailedDraws frames in a row; a failure that passes costs the
+// FramesOfFailedDraws frames in a row; a failure that passes costs the
 // strokes it failed on and nothing more.
-constexpr int32_t kFramesOfFailedDraws = 5;
+constexpr int32_t FramesOfFailedDraws = 5;
 bool AfterFailedDraw(int32_t result);
 
 // After the frame's last stroke and text: the batched way draws what it

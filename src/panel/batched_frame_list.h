@@ -13,17 +13,17 @@ struct FrameStroke {
 };
 
 // Room for this many shift-up lights; a frame with more is drawn in parts.
-constexpr int32_t kFrameLights = 64;
+constexpr int32_t FrameLights = 64;
 // The background, a back and a bar for each gauge that has them, and the
 // lights.
-constexpr int32_t kFrameStrokes = 1 + 2 * GaugesWhere(DrawsBackAndBar) + kFrameLights;
+constexpr int32_t FrameStrokes = 1 + 2 * GaugesWhere(DrawsBackAndBar) + FrameLights;
 // Every gauge's readout, the labels and the side indicator.
-constexpr int32_t kFrameTexts = GaugeCount + GaugesWhere(DrawsLabel) + GaugesWhere(HasSideIndicator);
+constexpr int32_t FrameTexts = GaugeCount + GaugesWhere(DrawsLabel) + GaugesWhere(HasSideIndicator);
 
 struct PanelFrame {
-    FrameStroke strokes[kFrameStrokes];
+    FrameStroke strokes[FrameStrokes];
     int32_t strokeCount;
-    const TextItem* texts[kFrameTexts];
+    const TextItem* texts[FrameTexts];
     int32_t textCount;
     // A part of the frame could not be drawn: the rest of it is dropped.
     bool abandoned;

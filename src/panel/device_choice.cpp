@@ -20,7 +20,7 @@ int64_t OthersHoldingWaitingDevice() {
 }  // namespace
 
 PanelDeviceGuard::PanelDeviceGuard(Mode mode) : held_(true) {
-    if (mode == Mode::kTry) {
+    if (mode == Mode::Try) {
         held_ = deviceLock.try_lock();
     } else {
         deviceLock.lock();
@@ -42,13 +42,13 @@ ShareMeter::~ShareMeter() {
 
 NewDevice WeighNewDevice(GraphicsDevice* device) {
     // The first device, or the panel's own again: it is made anew there.
-    if (!panel.PanelDevice || device == panel.PanelDevice) return NewDevice::kTakesPanel;
+    if (!panel.PanelDevice || device == panel.PanelDevice) return NewDevice::TakesPanel;
     // The first device to wait is weighed first, at the next frame.
-    if (panel.waitingDevice) return NewDevice::kStaysAway;
+    if (panel.waitingDevice) return NewDevice::StaysAway;
     // Nobody but the panel holds its device any more.
-    if (OthersHoldingPanelDevice() <= 0) return NewDevice::kTakesPanel;
-    if (panel.deviceConfirmed) return NewDevice::kStaysAway;
-    return NewDevice::kWaits;
+    if (OthersHoldingPanelDevice() <= 0) return NewDevice::TakesPanel;
+    if (panel.deviceConfirmed) return NewDevice::StaysAway;
+    return NewDevice::Waits;
 }
 
 void WaitWith(GraphicsDevice* device) {
@@ -57,12 +57,12 @@ void WaitWith(GraphicsDevice* device) {
 }
 
 WaitingDevice WeighWaitingDevice() {
-    if (!panel.waitingDevice) return WaitingDevice::kNone;
+    if (!panel.waitingDevice) return WaitingDevice::None;
     const int64_t waiting = OthersHoldingWaitingDevice();
     const int64_t current = OthersHoldingPanelDevice();
-    if (waiting > current) return WaitingDevice::kTakesPanel;
-    if (current > waiting) return WaitingDevice::kLetGo;
-    return WaitingDevice::kUndecided;
+    if (waiting > current) return WaitingDevice::TakesPanel;
+    if (current > waiting) return WaitingDevice::LetGo;
+    return WaitingDevice::Undecided;
 }
 
 void LetGoOfWaitingDevice() {

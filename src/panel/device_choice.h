@@ -40,7 +40,7 @@
 // frame only tries it.
 class PanelDeviceGuard {
 public:
-    enum class Mode { kWait, kTry };
+    enum class Mode { Wait, Try };
     explicit PanelDeviceGuard(Mode mode);
     ~PanelDeviceGuard();
     PanelDeviceGuard(const PanelDeviceGuard&) = delete;
@@ -69,9 +69,9 @@ private:
 
 // What a device that has just been created does, by the rule above.
 enum class NewDevice {
-    kTakesPanel,  // the panel is made on it, the old device's objects go
-    kWaits,       // it waits for a frame to weigh it
-    kStaysAway,   // the panel stays where it is
+    TakesPanel,   // the panel is made on it, the old device's objects go
+    Waits,        // it waits for a frame to weigh it
+    StaysAway,    // the panel stays where it is
 };
 NewDevice WeighNewDevice(GraphicsDevice* device);
 // Holds the device as the waiting one.
@@ -79,10 +79,10 @@ void WaitWith(GraphicsDevice* device);
 
 // At a frame, what the waiting device does.
 enum class WaitingDevice {
-    kNone,        // none waits
-    kTakesPanel,  // it is the game's: the panel moves to it
-    kLetGo,       // PanelDevice is the game's: the wait ends
-    kUndecided,   // held alike: the next frame weighs again
+    None,         // none waits
+    TakesPanel,   // it is the game's: the panel moves to it
+    LetGo,        // PanelDevice is the game's: the wait ends
+    Undecided,    // held alike: the next frame weighs again
 };
 WaitingDevice WeighWaitingDevice();
 // Ends the wait, giving back the panel's reference.

@@ -43,8 +43,8 @@ int32_t ReplaceFont(GraphicsDevice* device, const FontDescription& description, 
     return 0;
 }
 
-int32_t SizeLineDrawers(const float (&widths)[kLineRoles], PanelDeviceObjects& o) {
-    for (int32_t i = 0; i < kLineRoles; ++i) {
+int32_t SizeLineDrawers(const float (&widths)[LineRoles], PanelDeviceObjects& o) {
+    for (int32_t i = 0; i < LineRoles; ++i) {
         GraphicsLine* const line = o.lines[i];
         if (!line) return E_FAIL;
         const int32_t sized = SetLineWidth(line, widths[i]);

@@ -14,14 +14,14 @@ enum class LineRole : int32_t {
     Bar,    // every bar and the lit shift-up lights
     Back,   // every gauge background and the unlit shift-up lights
 };
-constexpr int32_t kLineRoles = 3;  // one drawer of each role
+constexpr int32_t LineRoles = 3;  // one drawer of each role
 
 struct PanelDeviceObjects {
     GraphicsFont* font;                // every text; made anew by every layout
-    GraphicsLine* lines[kLineRoles];   // by LineRole; made once for the device
+    GraphicsLine* lines[LineRoles];    // by LineRole; made once for the device
     // The widths the drawers accepted last, 0 before any: a refused width
     // leaves a drawer at the one it had.
-    float lineWidths[kLineRoles];
+    float lineWidths[LineRoles];
     GraphicsSprite* sprite;            // every text of a batched frame
     GraphicsStateBlock* savedState;    // the device's state, saved and restored around a batched frame
 };
@@ -36,7 +36,7 @@ int32_t CreateLineDrawers(GraphicsDevice* device, PanelDeviceObjects& objects);
 int32_t ReplaceFont(GraphicsDevice* device, const FontDescription& description, bool deviceLost,
                     PanelDeviceObjects& objects);
 // Each drawer at its width; a missing drawer counts as a refused width.
-int32_t SizeLineDrawers(const float (&widths)[kLineRoles], PanelDeviceObjects& objects);
+int32_t SizeLineDrawers(const float (&widths)[LineRoles], PanelDeviceObjects& objects);
 // The batched way's sprite and saved state, both or neither.
 int32_t CreateBatchedObjects(GraphicsDevice* device, PanelDeviceObjects& objects);
 

@@ -16,19 +16,19 @@ struct Stroke {
     uint32_t colour;
 };
 
-constexpr int kGaugeTextSize = 16;
+constexpr int GaugeTextSize = 16;
 
 struct TextItem {
-    char text[kGaugeTextSize];
+    char text[GaugeTextSize];
     PixelBox box;
     uint32_t format;  // DrawText flags
     uint32_t colour;
 };
 
 // DrawText flags the panel uses.
-constexpr uint32_t kTextLeft = 0x4;    // DT_LEFT | DT_VCENTER
-constexpr uint32_t kTextCenter = 0x5;  // DT_CENTER | DT_VCENTER
-constexpr uint32_t kTextRight = 0x6;   // DT_RIGHT | DT_VCENTER
+constexpr uint32_t TextLeft = 0x4;     // DT_LEFT | DT_VCENTER
+constexpr uint32_t TextCenter = 0x5;   // DT_CENTER | DT_VCENTER
+constexpr uint32_t TextRight = 0x6;    // DT_RIGHT | DT_VCENTER
 
 struct GaugeSlot {
     Stroke bar;
@@ -41,7 +41,7 @@ struct GaugeSlot {
     float minimum;
     float maximum;
     float percent;
-    char unit[kGaugeTextSize];
+    char unit[GaugeTextSize];
 };
 
 enum GaugeId : int32_t {
@@ -150,5 +150,5 @@ constexpr int32_t FirstGaugeWhere(bool (*test)(const GaugeForm&)) {
     return GaugeCount;
 }
 // The gauge the panel's one side indicator belongs to.
-constexpr int32_t kSideIndicatorGauge = FirstGaugeWhere(HasSideIndicator);
+constexpr int32_t SideIndicatorGauge = FirstGaugeWhere(HasSideIndicator);
 static_assert(GaugesWhere(HasSideIndicator) == 1, "the panel has one side indicator, beside one gauge's readout");

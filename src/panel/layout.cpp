@@ -45,23 +45,23 @@ struct PanelLayout {
 // 120 pairs, and each box holds the game (at its start inside its
 // CreateDevice) until the player closes it. One pair more than this is shown
 // as itself, so that the last box always counts two pairs or more.
-constexpr int32_t kMostSharedCellsShown = 5;
-constexpr const char* kSharedCellText = "Position Repetition\n\"%s\" and \"%s\"";
-constexpr const char* kMoreSharedCellsText = "Position Repetition\n%d more pairs of gauges share a position.";
+constexpr int32_t MostSharedCellsShown = 5;
+constexpr const char* SharedCellText = "Position Repetition\n\"%s\" and \"%s\"";
+constexpr const char* MoreSharedCellsText = "Position Repetition\n%d more pairs of gauges share a position.";
 
 // The largest font D3DX is asked for. Wine's D3DX, and the stand-in that
 // uses its fonts, hang or run out of memory making a font of more than 1024
 // pixels, on screens of 768, 1080 and 2160 lines alike; 512 stays well
 // below, and on a screen of fewer lines the font is no taller than the
 // screen, where no letter of it could be seen whole anyway.
-constexpr int32_t kMostFontHeight = 512;
+constexpr int32_t MostFontHeight = 512;
 // Without a back buffer to measure: the tallest a Direct3D 9 surface is.
-constexpr uint32_t kTallestSurface = 8192;
+constexpr uint32_t TallestSurface = 8192;
 
 // The height of the screen the panel is drawn on.
 float ScreenHeight() {
     PixelSize screen = {0, 0};
-    if (Failed(BackBufferSize(panel.PanelDevice, &screen)) || screen.height == 0) return kTallestSurface;
+    if (Failed(BackBufferSize(panel.PanelDevice, &screen)) || screen.height == 0) return TallestSurface;
     return static_cast<float>(screen.height);
 }
 
@@ -80,13 +80,13 @@ float WidestVisibleBand(const float* rows, int32_t count, float screenHeight) {
     return 2 * reach + 2;
 }
 
-void CopyText(char* field, const char* text) { std::snprintf(field, kGaugeTextSize, "%s", text); }
+void CopyText(char* field, const char* text) { std::snprintf(field, GaugeTextSize, "%s", text); }
 
 // The font's height as the settings ask, no larger than the device can draw
 // (either way: D3DX takes a negative height as the letters' own).
 int32_t PanelFontHeight() {
     const int32_t asked = RoundHalfUp(static_cast<float>(settings.FontHeight) * settings.MorvelScale);
-    const int32_t most = static_cast<int32_t>(std::min<float>(kMostFontHeight, ScreenHeight()));
+    const int32_t most = static_cast<int32_t>(std::min<float>(MostFontHeight, ScreenHeight()));
     const int32_t height = std::clamp(asked, -most, most);
     if (height != asked) {
         LogLine("The panel's font of %d pixels is more than the screen can draw: it is made %d pixels high.", asked,
@@ -99,13 +99,13 @@ int32_t MakePanelFont() {
     FontDescription description = {};
     description.height = PanelFontHeight();
     description.width = 0;
-    description.weight = kFontWeightBold;
+    description.weight = FontWeightBold;
     description.mipLevels = 0;
     description.italic = 0;
-    description.charSet = kFontDefaultCharSet;
+    description.charSet = FontDefaultCharSet;
     description.outputPrecision = 0;
     description.quality = 0;
-    description.pitchAndFamily = kFontFixedPitch;
+    description.pitchAndFamily = FontFixedPitch;
     description.faceName = settings.FontName;
     return ReplaceFont(panel.PanelDevice, description, panel.deviceLost, panel.objects);
 }
@@ -128,20 +128,20 @@ void WarnSharedCells(const GaugeSlot (&slots)[GaugeCount]) {
     int32_t pairs = 0;
     for (int32_t i = 0; i < GaugeCount; ++i)
         for (int32_t j = i + 1; j < GaugeCount; ++j) pairs += ShareACell(slots[i], slots[j]) ? 1 : 0;
-    const int32_t shown = pairs <= kMostSharedCellsShown + 1 ? pairs : kMostSharedCellsShown;
+    const int32_t shown = pairs <= MostSharedCellsShown + 1 ? pairs : MostSharedCellsShown;
 
     char text[128];
     int32_t told = 0;
     for (int32_t i = 0; i < GaugeCount && told < shown; ++i) {
         for (int32_t j = i + 1; j < GaugeCount && told < shown; ++j) {
             if (!ShareACell(slots[i], slots[j])) continue;
-            std::snprintf(text, sizeof text, kSharedCellText, GaugeTable[i].label, GaugeTable[j].label);
+            std::snprintf(text, sizeof text, SharedCellText, GaugeTable[i].label, GaugeTable[j].label);
             ShowMessageBox(text, "Warning");
             ++told;
         }
     }
     if (pairs > shown) {
-        std::snprintf(text, sizeof text, kMoreSharedCellsText, static_cast<int>(pairs - shown));
+        std::snprintf(text, sizeof text, MoreSharedCellsText, static_cast<int>(pairs - shown));
         ShowMessageBox(text, "Warning");
     }
 }
@@ -204,7 +204,7 @@ void LayOutSlot(int32_t id, const PanelGrid& grid, GaugeSlot& slot) {
     const float y = top0 + (cellRow * (W + settings.GaugeSkip) + W / 2) * s;
     const float x = left0 + cellColumn * (settings.DigitWidth + L + settings.InterveningSpace) * s;
 
-    slot.label = MakeText(x, y - fh, x + L * s, y + fh, kTextCenter);
+    slot.label = MakeText(x, y - fh, x + L * s, y + fh, TextCenter);
     CopyText(slot.label.text, row.label);
     slot.readout = MakeText(x + L * s, y - fh, x + (settings.DigitWidth + L) * s, y + fh, row.readoutFormat);
     slot.bar = {{x, y}, {x, y}, *row.barColour};
@@ -247,7 +247,7 @@ void LayOutSteeringIndicator(const GaugeSlot& steering, TextItem& indicator) {
     indicator = {};
     CopyText(indicator.text, "C");
     indicator.box = {left, readout.top, ClampToInt32(static_cast<int64_t>(left) + width), readout.bottom};
-    indicator.format = kTextLeft;
+    indicator.format = TextLeft;
     indicator.colour = settings.Font;
 }
 
@@ -264,7 +264,7 @@ int32_t SetLineWidths(const PanelGrid& grid) {
     const float backgroundRow = panel.PanelBackground.from.y;
     const float gaugeWidth = std::min(settings.GaugeWidth * settings.MorvelScale,
                                       WidestVisibleBand(gaugeRows, GaugeCount, screenHeight));
-    float widths[kLineRoles] = {};
+    float widths[LineRoles] = {};
     widths[static_cast<int32_t>(LineRole::Panel)] =
         std::min(grid.height, WidestVisibleBand(&backgroundRow, 1, screenHeight));
     widths[static_cast<int32_t>(LineRole::Bar)] = gaugeWidth;
@@ -283,7 +283,7 @@ int32_t LayOutPanel() {
     const PanelGrid grid = MeasurePanel(LargestPosition());
     LayOutBackground(grid, next.background);
     for (int32_t id = 0; id < GaugeCount; ++id) LayOutSlot(id, grid, next.slots[id]);
-    LayOutSteeringIndicator(next.slots[kSideIndicatorGauge], next.steeringIndicator);
+    LayOutSteeringIndicator(next.slots[SideIndicatorGauge], next.steeringIndicator);
 
     // The boxes, while the panel still draws the geometry it had.
     if (panel.sharedCellsDue) {
@@ -345,19 +345,19 @@ int32_t MakePanelOn(GraphicsDevice* device, PositionWarnings warnings) {
 
 int32_t InitProc(void* device) {
     // No frame draws while the device is weighed and the panel, maybe, moves.
-    PanelDeviceGuard guard(PanelDeviceGuard::Mode::kWait);
+    PanelDeviceGuard guard(PanelDeviceGuard::Mode::Wait);
     // A device that failed to be made takes nothing from the panel.
     GraphicsDevice* const offered = static_cast<GraphicsDevice*>(device);
     if (!offered && panel.PanelDevice) return E_FAIL;
     switch (WeighNewDevice(offered)) {
-        case NewDevice::kTakesPanel:
+        case NewDevice::TakesPanel:
             return MakePanelOn(offered, PositionWarnings::Shown);
-        case NewDevice::kWaits:
+        case NewDevice::Waits:
             WaitWith(offered);
             LogLine("A further Direct3D device while the panel's is still held: a frame of the game decides which "
                     "is the game's.");
             return 0;
-        case NewDevice::kStaysAway:
+        case NewDevice::StaysAway:
             LogLine("A further Direct3D device, another tool's: the panel stays on the game's device.");
             return 0;
     }
@@ -366,14 +366,14 @@ int32_t InitProc(void* device) {
 
 void MovePanelToWaitingDevice() {
     switch (WeighWaitingDevice()) {
-        case WaitingDevice::kNone:
-        case WaitingDevice::kUndecided:
+        case WaitingDevice::None:
+        case WaitingDevice::Undecided:
             return;
-        case WaitingDevice::kLetGo:
+        case WaitingDevice::LetGo:
             LetGoOfWaitingDevice();
             LogLine("The other Direct3D device was another tool's: the panel stays where it is.");
             return;
-        case WaitingDevice::kTakesPanel:
+        case WaitingDevice::TakesPanel:
             break;
     }
     GraphicsDevice* const game = panel.waitingDevice;

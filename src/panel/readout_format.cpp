@@ -57,7 +57,7 @@ bool PutOneDecimal(FieldWriter& out, double value) {
 void FormatReadout(char* field, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    FieldWriter out{field, field + kGaugeTextSize - 1};
+    FieldWriter out{field, field + GaugeTextSize - 1};
     for (const char* at = format; *at; ++at) {
         if (*at != '%') {
             out.Put(*at);
@@ -69,7 +69,7 @@ void FormatReadout(char* field, const char* format, ...) {
             const double value = va_arg(arguments, double);
             if (!PutOneDecimal(out, value)) {
                 // Infinities, NaNs and absurd distances: printf's own text.
-                char text[kGaugeTextSize];
+                char text[GaugeTextSize];
                 std::snprintf(text, sizeof text, "%#.1f", value);
                 out.PutText(text);
             }

@@ -71,7 +71,7 @@ void WriteSteeringIndicatorText(char* text, float steering) {
 }
 
 const char* FormatLapTime(float seconds) {
-    static char text[kGaugeTextSize];
+    static char text[GaugeTextSize];
     const LapTime time = SplitLapTime(seconds);
     FormatReadout(text, "%02d:%02d.%03d", time.minutes, time.seconds, time.milliseconds);
     return text;

@@ -89,7 +89,7 @@ int32_t RenderProc(void*) {
     if (!settings.PluginEnable) return 0;
     // InitProc on another thread is changing the panel's device: this frame
     // leaves the panel alone rather than wait for it.
-    PanelDeviceGuard guard(PanelDeviceGuard::Mode::kTry);
+    PanelDeviceGuard guard(PanelDeviceGuard::Mode::Try);
     if (!guard.held()) return 0;
 
     // Frames come from the game's device: one that waits is weighed here, on

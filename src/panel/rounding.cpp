@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr float kTwoTo31 = 2147483648.0f;
+constexpr float TwoTo31 = 2147483648.0f;
 
 // floor(x) for a finite x inside the 32-bit range, by truncation: the frame
 // rounds a dozen values, and this keeps them off the maths library.
@@ -19,7 +19,7 @@ bool BeyondRange(float x, int32_t* clamped) {
         *clamped = 0;
         return true;
     }
-    if (x >= kTwoTo31 || x < -kTwoTo31) {
+    if (x >= TwoTo31 || x < -TwoTo31) {
         *clamped = x > 0 ? INT32_MAX : INT32_MIN;
         return true;
     }

@@ -40,9 +40,9 @@ struct FontDescription {
 };
 
 // The font values the panel asks for.
-constexpr uint32_t kFontWeightBold = 700;   // FW_BOLD
-constexpr uint32_t kFontDefaultCharSet = 1;  // DEFAULT_CHARSET
-constexpr uint32_t kFontFixedPitch = 1;      // FIXED_PITCH
+constexpr uint32_t FontWeightBold = 700;    // FW_BOLD
+constexpr uint32_t FontDefaultCharSet = 1;   // DEFAULT_CHARSET
+constexpr uint32_t FontFixedPitch = 1;       // FIXED_PITCH
 
 struct PixelSize {
     uint32_t width;
@@ -61,9 +61,9 @@ int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& descripti
 int32_t SetLineWidth(GraphicsLine* line, float width);
 int32_t BeginLine(GraphicsLine* line);
 // A band of the drawer's width centred on the polyline, blended over the frame.
-// kLineDrawNotImplemented (E_NOTIMPL) says the drawer cannot draw at all, as
+// LineDrawNotImplemented (E_NOTIMPL) says the drawer cannot draw at all, as
 // Wine's D3DX answers every Draw.
-constexpr int32_t kLineDrawNotImplemented = static_cast<int32_t>(0x80004001u);
+constexpr int32_t LineDrawNotImplemented = static_cast<int32_t>(0x80004001u);
 int32_t DrawLine(GraphicsLine* line, const Point2* points, uint32_t count, uint32_t colour);
 int32_t EndLine(GraphicsLine* line);
 

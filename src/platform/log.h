@@ -11,9 +11,9 @@
 // Starts the log afresh at path (an earlier run's log is emptied).
 void StartLog(const char* path);
 
-// Appends one line, printf-style, of at most kLogLineLength characters; a
+// Appends one line, printf-style, of at most LogLineLength characters; a
 // line break in the text becomes " / ". Without a log it does nothing.
-constexpr uint32_t kLogLineLength = 512;
+constexpr uint32_t LogLineLength = 512;
 void LogLine(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))

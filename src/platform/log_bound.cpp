@@ -5,32 +5,32 @@
 
 namespace {
 
-const char* const kOtherKinds = "(lines of further kinds)";
+const char* const OtherKinds = "(lines of further kinds)";
 
 LogKind& KindOf(LogBound& bound, const char* format) {
     // The same text may stand at two addresses, one per file that logs it.
-    const uint32_t named = bound.kindCount < kLogKinds ? bound.kindCount : kLogKinds - 1;
+    const uint32_t named = bound.kindCount < LogKinds ? bound.kindCount : LogKinds - 1;
     for (uint32_t i = 0; i < named; ++i) {
         LogKind& kind = bound.kinds[i];
         if (kind.format == format || (kind.format && std::strcmp(kind.format, format) == 0)) return kind;
     }
     // A new kind, or the shared last one once the table is full.
-    if (bound.kindCount < kLogKinds - 1) {
+    if (bound.kindCount < LogKinds - 1) {
         LogKind& kind = bound.kinds[bound.kindCount++];
         kind = {format, 0, 0};
         return kind;
     }
-    bound.kindCount = kLogKinds;
-    return bound.kinds[kLogKinds - 1];
+    bound.kindCount = LogKinds;
+    return bound.kinds[LogKinds - 1];
 }
 
-const char* NameOf(const LogKind& kind) { return kind.format ? kind.format : kOtherKinds; }
+const char* NameOf(const LogKind& kind) { return kind.format ? kind.format : OtherKinds; }
 
 // Past the bound the count is told at twice, four times, eight times the
 // bound, and so on: a few lines more for a kind repeated a billion times.
 bool CountIsTold(uint32_t lines) {
-    if (lines % kLogLinesOfAKind != 0) return false;
-    const uint32_t multiple = lines / kLogLinesOfAKind;
+    if (lines % LogLinesOfAKind != 0) return false;
+    const uint32_t multiple = lines / LogLinesOfAKind;
     return multiple >= 2 && (multiple & (multiple - 1)) == 0;
 }
 
@@ -43,8 +43,8 @@ bool AdmitLogLine(LogBound& bound, const char* format, LogNote& note) {
     if (format == nullptr) format = "";
     LogKind& kind = KindOf(bound, format);
     if (kind.lines < UINT32_MAX) ++kind.lines;
-    if (kind.lines < kLogLinesOfAKind) return true;
-    if (kind.lines == kLogLinesOfAKind) {
+    if (kind.lines < LogLinesOfAKind) return true;
+    if (kind.lines == LogLinesOfAKind) {
         std::snprintf(note.text, sizeof note.text, "Lines like \"%s\" come often: from here on they are only counted.",
                       NameOf(kind));
         return true;
@@ -61,7 +61,7 @@ bool TakeFinalLogNote(LogBound& bound, LogNote& note) {
     const uint32_t count = bound.kindCount;
     for (uint32_t i = 0; i < count; ++i) {
         LogKind& kind = bound.kinds[i];
-        if (kind.lines <= kLogLinesOfAKind || kind.told == kind.lines) continue;
+        if (kind.lines <= LogLinesOfAKind || kind.told == kind.lines) continue;
         std::snprintf(note.text, sizeof note.text, "%u lines like \"%s\" in this run.", kind.lines, NameOf(kind));
         kind.told = kind.lines;
         return true;

@@ -13,9 +13,9 @@
 // Lines of one kind written in full: more than a start-up's boxes of one
 // title (a damaged settings file shows 41 errors), few enough that a kind
 // repeated without end takes a few tens of kilobytes.
-constexpr uint32_t kLogLinesOfAKind = 50;
+constexpr uint32_t LogLinesOfAKind = 50;
 // Formats told apart; lines of further formats share one last kind.
-constexpr uint32_t kLogKinds = 32;
+constexpr uint32_t LogKinds = 32;
 
 struct LogKind {
     const char* format;  // null for the shared last kind
@@ -24,14 +24,14 @@ struct LogKind {
 };
 
 struct LogBound {
-    LogKind kinds[kLogKinds];
+    LogKind kinds[LogKinds];
     uint32_t kindCount;
 };
 
 // A line about a kind's count, written after the line it follows or at the
 // end; empty when there is none.
 struct LogNote {
-    char text[kLogLineLength + 1];
+    char text[LogLineLength + 1];
 };
 
 // Back to a run that has written nothing.

@@ -14,9 +14,9 @@ struct LogTime {
     uint16_t millisecond;
 };
 
-// Room for a text of kLogLineLength characters that are all line breaks,
+// Room for a text of LogLineLength characters that are all line breaks,
 // with its stamp and CR LF: such a line is written whole.
-constexpr uint32_t kLogComposedLength = kLogLineLength * 3 + 16;
+constexpr uint32_t LogComposedLength = LogLineLength * 3 + 16;
 
 // Writes the line into line (size bytes, no terminating zero) and returns
 // its length. A text too long for size is cut, and the line still ends in

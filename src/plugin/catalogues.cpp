@@ -8,7 +8,7 @@ struct Stage {
 };
 
 // The host's map ids with a stage; the tens digit is the rally.
-const Stage kStages[] = {
+const Stage Stages[] = {
     {10, "Kaihuavaara"},
     {11, "Mustaselka"},
     {12, "Sikakama"},
@@ -49,7 +49,7 @@ const Stage kStages[] = {
 };
 
 // Indexed by the host's car slot.
-const char* const kCars[] = {
+const char* const Cars[] = {
     "Citroen Xsara",              // 0
     "Hyundai Accent",             // 1
     "MG ZR Super 1600",           // 2
@@ -60,13 +60,13 @@ const char* const kCars[] = {
     "Subaru Impreza 2000",        // 7
 };
 
-const char* const kWeathers[kWeatherCount] = {
+const char* const Weathers[WeatherCount] = {
     "Good Weather",    // 0
     "Random Weather",  // 1
     "Bad Weather",     // 2
 };
 
-const char* const kTyres[kTyreCount] = {
+const char* const Tyres[TyreCount] = {
     "Tarmac Dry",           // 0
     "Tarmac Intermediate",  // 1
     "Tarmac Wet",           // 2
@@ -76,27 +76,27 @@ const char* const kTyres[kTyreCount] = {
     "Snow",                 // 6
 };
 
-constexpr int32_t kCarCount = sizeof kCars / sizeof kCars[0];
+constexpr int32_t CarCount = sizeof Cars / sizeof Cars[0];
 
 }  // namespace
 
 const char* StageName(int32_t mapId) {
-    for (const Stage& stage : kStages)
+    for (const Stage& stage : Stages)
         if (stage.mapId == mapId) return stage.name;
     return nullptr;
 }
 
 const char* CarName(int32_t carSlot) {
-    if (carSlot < 0 || carSlot >= kCarCount) return nullptr;
-    return kCars[carSlot];
+    if (carSlot < 0 || carSlot >= CarCount) return nullptr;
+    return Cars[carSlot];
 }
 
 const char* WeatherName(int32_t weather) {
-    if (weather != 1 && weather != 2) return kWeathers[0];
-    return kWeathers[weather];
+    if (weather != 1 && weather != 2) return Weathers[0];
+    return Weathers[weather];
 }
 
 const char* TyreName(int32_t tyre) {
-    if (tyre < 0 || tyre >= kTyreCount) return kTyres[3];
-    return kTyres[tyre];
+    if (tyre < 0 || tyre >= TyreCount) return Tyres[3];
+    return Tyres[tyre];
 }

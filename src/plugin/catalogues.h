@@ -3,8 +3,8 @@
 // the texts of the weather and tyre codes.
 #include <cstdint>
 
-constexpr int32_t kWeatherCount = 3;
-constexpr int32_t kTyreCount = 7;
+constexpr int32_t WeatherCount = 3;
+constexpr int32_t TyreCount = 7;
 
 // The display name of a map id, or null when the host has no such stage.
 const char* StageName(int32_t mapId);

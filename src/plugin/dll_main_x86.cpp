@@ -8,7 +8,7 @@
 namespace {
 
 // The reason the loader gives when it unloads the library (DLL_PROCESS_DETACH).
-constexpr uint32_t kProcessDetach = 0;
+constexpr uint32_t ProcessDetach = 0;
 
 }  // namespace
 
@@ -23,6 +23,6 @@ extern "C" int MORVEL_STDCALL DllMain(void* instance, uint32_t reason, void* res
     // threads are already gone, Direct3D's own among them: nothing is waited
     // for or released then, as releasing objects can wait forever, and the
     // patched code dies with the process anyway.
-    if (reason == kProcessDetach && reserved == nullptr) TeardownPlugin();
+    if (reason == ProcessDetach && reserved == nullptr) TeardownPlugin();
     return 1;
 }

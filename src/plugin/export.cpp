@@ -26,8 +26,8 @@ void ShowError(const char* text) { ShowMessageBox(text, "Error"); }
 // plugin goes on.
 const char* ConfigErrorText(ConfigResult loaded) {
     switch (loaded) {
-        case ConfigResult::kLoadFailed: return "Configuration File can not be loaded.";
-        case ConfigResult::kCreateFailed: return "Configuration File can not be created.";
+        case ConfigResult::LoadFailed: return "Configuration File can not be loaded.";
+        case ConfigResult::CreateFailed: return "Configuration File can not be created.";
         default: return nullptr;
     }
 }
@@ -36,7 +36,7 @@ const char* ConfigErrorText(ConfigResult loaded) {
 
 PluginInterface* TNW_CreatePlugin(HostGame* host) {
     // Start the log afresh, so that it tells of this start only.
-    StartLog(kLogPath);
+    StartLog(LogPath);
     LogLine("MorvelPlugin " MORVEL_VERSION);
 
     // Load the settings; a missing file is created with the defaults. Nothing

@@ -54,4 +54,4 @@ public:
 };
 
 // Key code of Escape in HandleMenuInput.
-constexpr int32_t kEscapeKey = 27;
+constexpr int32_t EscapeKey = 27;

@@ -18,62 +18,62 @@
 #include "plugin/settings_watch.h"
 #include "telemetry/test_mode.h"
 
-const float stepSizes[kStepCount] = {1.0f, 10.0f, 100.0f};
+const float stepSizes[StepCount] = {1.0f, 10.0f, 100.0f};
 
 namespace {
 
-enum StartStageItem : int32_t { kStartItem, kMapItem, kCarItem, kWeatherItem, kTyreItem };
-constexpr int32_t kStartStageItems = kTyreItem + 1;
+enum StartStageItem : int32_t { StartItem, MapItem, CarItem, WeatherItem, TyreItem };
+constexpr int32_t StartStageItems = TyreItem + 1;
 
 // The Start Stage face's item count, the middle step, no confirmation running.
-constexpr MenuState kMenuStateAtLoad = {kStartStageItems, 1, 0, 0};
+constexpr MenuState MenuStateAtLoad = {StartStageItems, 1, 0, 0};
 
-constexpr int kMenuTextSize = 128;
+constexpr int MenuTextSize = 128;
 
 enum SettingsItem : int32_t {
-    kTestItem,
-    kEnableItem,
-    kRaceItem,
-    kReplayItem,
-    kScaleItem,
-    kLayoutXItem,
-    kLayoutYItem,
-    kStepItem,
-    kSaveItem,
-    kLoadItem,
+    TestItem,
+    EnableItem,
+    RaceItem,
+    ReplayItem,
+    ScaleItem,
+    LayoutXItem,
+    LayoutYItem,
+    StepItem,
+    SaveItem,
+    LoadItem,
 };
 
 // Save and Load stay the last items: the count ends with them.
-constexpr int32_t kSettingsItems = kLoadItem + 1;
+constexpr int32_t SettingsItems = LoadItem + 1;
 
-const char* const kSettingsLabels[] = {
-    "Test",                 // kTestItem
-    "Plugin Enable",        // kEnableItem
-    "on Race",              // kRaceItem
-    "on Replay",            // kReplayItem
-    "Scale",                // kScaleItem
-    "Layout X",             // kLayoutXItem
-    "Layout Y",             // kLayoutYItem
-    "  Increase/Decrease",  // kStepItem
-    "Save Settings",        // kSaveItem
-    "Load Settings",        // kLoadItem
+const char* const SettingsLabels[] = {
+    "Test",                 // TestItem
+    "Plugin Enable",        // EnableItem
+    "on Race",              // RaceItem
+    "on Replay",            // ReplayItem
+    "Scale",                // ScaleItem
+    "Layout X",             // LayoutXItem
+    "Layout Y",             // LayoutYItem
+    "  Increase/Decrease",  // StepItem
+    "Save Settings",        // SaveItem
+    "Load Settings",        // LoadItem
 };
-static_assert(std::size(kSettingsLabels) == kSettingsItems, "one label per SettingsItem");
+static_assert(std::size(SettingsLabels) == SettingsItems, "one label per SettingsItem");
 
 // The highest map id and car slot the searches visit.
-constexpr int32_t kLastMapId = 99;
-constexpr int32_t kLastCarSlot = 8;
+constexpr int32_t LastMapId = 99;
+constexpr int32_t LastCarSlot = 8;
 
 // The scale is changed by a thousandth of the step size, and only from
 // inside these limits; one step may still carry it past them, but never to
 // zero or below.
-constexpr float kScaleUnit = 0.001f;
-constexpr float kSmallestScale = 0.1f;
-constexpr float kLargestScale = 4.0f;
+constexpr float ScaleUnit = 0.001f;
+constexpr float SmallestScale = 0.1f;
+constexpr float LargestScale = 4.0f;
 
-float ItemY(int32_t item) { return kFirstItemY + kItemHeight * static_cast<float>(item); }
+float ItemY(int32_t item) { return FirstItemY + ItemHeight * static_cast<float>(item); }
 
-float BarY(int32_t item) { return kFirstBarY + kItemHeight * static_cast<float>(item); }
+float BarY(int32_t item) { return FirstBarY + ItemHeight * static_cast<float>(item); }
 
 void Toggle(int32_t& flag) { flag = flag == 0 ? 1 : 0; }
 
@@ -81,12 +81,12 @@ void Toggle(int32_t& flag) { flag = flag == 0 ? 1 : 0; }
 // selection bar on the cursor's item, and the item colour for what follows.
 // The face's item count bounds the cursor from here on.
 void DrawFaceTop(HostGame* host, const char* title, int32_t cursor, float barWidth, uint32_t items) {
-    host->SetMenuColour(kTitleColour);
-    host->SetTextStyle(kTitleStyle);
-    host->DrawTextAt(kLabelX, kTitleY, title);
-    host->DrawSelectionBar(kBarX, BarY(cursor), barWidth, kItemHeight);
+    host->SetMenuColour(TitleColour);
+    host->SetTextStyle(TitleStyle);
+    host->DrawTextAt(LabelX, TitleY, title);
+    host->DrawSelectionBar(BarX, BarY(cursor), barWidth, ItemHeight);
     menuState.itemCount = items;
-    host->SetMenuColour(kItemColour);
+    host->SetMenuColour(ItemColour);
 }
 
 const char* SwitchText(int32_t flag) { return flag == 1 ? "Enable" : "Disable"; }
@@ -120,7 +120,7 @@ const char* Confirmation(int32_t& lastSelect, int32_t item, uint32_t& shownSince
         shownSince = now;
         return "";
     }
-    if (now - shownSince < kConfirmationMilliseconds) return text;
+    if (now - shownSince < ConfirmationMilliseconds) return text;
     shownSince = 0;
     lastSelect = 0;
     return "";
@@ -129,7 +129,7 @@ const char* Confirmation(int32_t& lastSelect, int32_t item, uint32_t& shownSince
 // A failed save or load must not be confirmed; the panel is laid out again
 // either way, as a failed load may have applied part of the file.
 void SaveSettings(int32_t& lastSelect) {
-    const bool failed = Failed(SaveConfigFile(kConfigPath, ParamTable));
+    const bool failed = Failed(SaveConfigFile(ConfigPath, ParamTable));
     // The file now holds what the settings hold: not to be loaded again.
     NoteOwnSave();
     if (failed) {
@@ -141,7 +141,7 @@ void SaveSettings(int32_t& lastSelect) {
 
 // The file may have moved gauges: the new layout tells of shared cells.
 void LoadSettings(int32_t& lastSelect) {
-    if (Failed(LoadConfigFile(kConfigPath, ParamTable))) {
+    if (Failed(LoadConfigFile(ConfigPath, ParamTable))) {
         ShowMessageBox("LoadConfigFile Failed", "Info");
         lastSelect = 0;
     }
@@ -150,85 +150,85 @@ void LoadSettings(int32_t& lastSelect) {
 
 }  // namespace
 
-MenuState menuState = kMenuStateAtLoad;
+MenuState menuState = MenuStateAtLoad;
 
-void ResetMenuState() { menuState = kMenuStateAtLoad; }
+void ResetMenuState() { menuState = MenuStateAtLoad; }
 
 void Plugin::DrawMenuPage() {
     // A file saved by another program since is loaded as "Load Settings"
     // loads it before the page shows the values, and confirmed there as a
     // select on it is, when that is the page shown.
     if (SettingsFileChanged()) {
-        if (page == kSettingsPage) {
-            lastSelect = kLoadItem;
+        if (page == SettingsPage) {
+            lastSelect = LoadItem;
             menuState.loadedShownSince = 0;
         }
         LoadSettings(lastSelect);
     }
-    if (page == kStartStagePage)
+    if (page == StartStagePage)
         DrawStartStagePage();
-    else if (page == kSettingsPage)
+    else if (page == SettingsPage)
         DrawSettingsPage();
 }
 
 void Plugin::DrawStartStagePage() {
-    SetPageArea(host, kStartStageArea);
-    DrawFaceTop(host, "Morvel Plugin Menu", cursor, kStartStageBarWidth, kStartStageItems);
+    SetPageArea(host, StartStageArea);
+    DrawFaceTop(host, "Morvel Plugin Menu", cursor, StartStageBarWidth, StartStageItems);
 
-    char text[kMenuTextSize];
-    host->DrawTextAt(kLabelX, ItemY(kStartItem), "Start Stage");
+    char text[MenuTextSize];
+    host->DrawTextAt(LabelX, ItemY(StartItem), "Start Stage");
 
     if (const char* stage = StageName(mapId))
         std::snprintf(text, sizeof text, "Map: %s", stage);
     else
         std::snprintf(text, sizeof text, "Map: %d", static_cast<int>(mapId));
-    host->DrawTextAt(kLabelX, ItemY(kMapItem), text);
+    host->DrawTextAt(LabelX, ItemY(MapItem), text);
 
     if (const char* car = CarName(carSlot))
         std::snprintf(text, sizeof text, "Car: %s", car);
     else
         std::snprintf(text, sizeof text, "Car: %d", static_cast<int>(carSlot));
-    host->DrawTextAt(kLabelX, ItemY(kCarItem), text);
+    host->DrawTextAt(LabelX, ItemY(CarItem), text);
 
     std::snprintf(text, sizeof text, "Weather: %s", WeatherName(weather));
-    host->DrawTextAt(kLabelX, ItemY(kWeatherItem), text);
+    host->DrawTextAt(LabelX, ItemY(WeatherItem), text);
 
     std::snprintf(text, sizeof text, "Tyre: %s", TyreName(tyre));
-    host->DrawTextAt(kLabelX, ItemY(kTyreItem), text);
+    host->DrawTextAt(LabelX, ItemY(TyreItem), text);
 }
 
 void Plugin::DrawSettingsPage() {
-    SetPageArea(host, kSettingsArea);
-    host->SetMenuColour(kDividerColour);
-    FillBox(host, kLeftDivider);
-    FillBox(host, kRightDivider);
-    host->SetMenuColour(kPictureColour);
-    host->DrawHostItem(kSettingsPicture, kPictureX, kPictureY);
-    DrawFaceTop(host, "Morvel Plugin Settings", cursor, kSettingsBarWidth, kSettingsItems);
+    SetPageArea(host, SettingsArea);
+    host->SetMenuColour(DividerColour);
+    FillBox(host, LeftDivider);
+    FillBox(host, RightDivider);
+    host->SetMenuColour(PictureColour);
+    host->DrawHostItem(SettingsPicture, PictureX, PictureY);
+    DrawFaceTop(host, "Morvel Plugin Settings", cursor, SettingsBarWidth, SettingsItems);
 
-    for (int32_t item = 0; item < kSettingsItems; ++item) {
-        char value[kMenuTextSize] = "";
+    for (int32_t item = 0; item < SettingsItems; ++item) {
+        char value[MenuTextSize] = "";
         // No default: a SettingsItem without its case here does not compile.
         switch (static_cast<SettingsItem>(item)) {
-            case kTestItem: break;  // a label alone
-            case kEnableItem: std::snprintf(value, sizeof value, "%s", SwitchText(settings.PluginEnable)); break;
-            case kRaceItem: std::snprintf(value, sizeof value, "%s", SwitchText(settings.VisibleInRaces)); break;
-            case kReplayItem: std::snprintf(value, sizeof value, "%s", SwitchText(settings.VisibleInReplays)); break;
-            case kScaleItem: std::snprintf(value, sizeof value, "%.3f", settings.MorvelScale); break;
-            case kLayoutXItem: std::snprintf(value, sizeof value, "%.0f", settings.MorvelLayoutX); break;
-            case kLayoutYItem: std::snprintf(value, sizeof value, "%.0f", settings.MorvelLayoutY); break;
-            case kStepItem: std::snprintf(value, sizeof value, "%.0f", stepSizes[menuState.stepIndex]); break;
-            case kSaveItem:
+            case TestItem: break;   // a label alone
+            case EnableItem: std::snprintf(value, sizeof value, "%s", SwitchText(settings.PluginEnable)); break;
+            case RaceItem: std::snprintf(value, sizeof value, "%s", SwitchText(settings.VisibleInRaces)); break;
+            case ReplayItem: std::snprintf(value, sizeof value, "%s", SwitchText(settings.VisibleInReplays)); break;
+            case ScaleItem: std::snprintf(value, sizeof value, "%.3f", settings.MorvelScale); break;
+            case LayoutXItem: std::snprintf(value, sizeof value, "%.0f", settings.MorvelLayoutX); break;
+            case LayoutYItem: std::snprintf(value, sizeof value, "%.0f", settings.MorvelLayoutY); break;
+            case StepItem: std::snprintf(value, sizeof value, "%.0f", stepSizes[menuState.stepIndex]); break;
+            case SaveItem:
                 std::snprintf(value, sizeof value, "%s",
-                              Confirmation(lastSelect, kSaveItem, menuState.savedShownSince, "Settings are saved."));
+                              Confirmation(lastSelect, SaveItem, menuState.savedShownSince, "Settings are saved."));
                 break;
-            case kLoadItem:
+            case LoadItem:
                 std::snprintf(value, sizeof value, "%s",
-                              Confirmation(lastSelect, kLoadItem, menuState.loadedShownSince, "Settings are loaded."));
+                              Confirmation(lastSelect, LoadItem, menuState.loadedShownSince, "Settings are loaded."));
                 break;
         }
-        host->DrawTextAt(kLabelX, ItemY(item), kSettingsLabels[item]);
-        host->DrawTextAt(kValueX, ItemY(item), value);
+        host->DrawTextAt(LabelX, ItemY(item), SettingsLabels[item]);
+        host->DrawTextAt(ValueX, ItemY(item), value);
     }
 }
 
@@ -237,7 +237,7 @@ void Plugin::HandleMenuInput(int32_t key, bool up, bool down, bool left, bool ri
     // player leaves the "Test" item sideways or with Escape.
     if (TestMode.on == 1) {
         bool nothing = key == 0 && !up && !down && !left && !right && !select;
-        bool leaving = cursor == 0 && (left || right || key == kEscapeKey);
+        bool leaving = cursor == 0 && (left || right || key == EscapeKey);
         if (nothing || leaving) TestMode.on = 0;
     }
 
@@ -245,8 +245,8 @@ void Plugin::HandleMenuInput(int32_t key, bool up, bool down, bool left, bool ri
     // cursor back to "Start Stage", so that a second select starts the stage.
     if (select) {
         lastSelect = cursor;
-        if (page == kStartStagePage && cursor != kStartItem) {
-            cursor = kStartItem;
+        if (page == StartStagePage && cursor != StartItem) {
+            cursor = StartItem;
             return;
         }
     }
@@ -259,26 +259,26 @@ void Plugin::HandleMenuInput(int32_t key, bool up, bool down, bool left, bool ri
         cursor = cursor + 1 >= items ? 0 : cursor + 1;
 
     // Switch the face; there are two, so left and right both toggle.
-    if (cursor == 0 && (left || right)) page = page == kStartStagePage ? kSettingsPage : kStartStagePage;
+    if (cursor == 0 && (left || right)) page = page == StartStagePage ? SettingsPage : StartStagePage;
 
     // Act on the item.
     if (!select && !left && !right) return;
-    if (page == kStartStagePage)
+    if (page == StartStagePage)
         ActOnStartStageItem(left, right, select);
-    else if (page == kSettingsPage)
+    else if (page == SettingsPage)
         ActOnSettingsItem(left, right, select);
 }
 
 void Plugin::ActOnStartStageItem(bool left, bool right, bool select) {
     if (!left && !right) {
-        if (cursor == kStartItem && select) StartStage();
+        if (cursor == StartItem && select) StartStage();
         return;
     }
     switch (cursor) {
-        case kMapItem: mapId = NextNamed(mapId, left ? -1 : 1, kLastMapId, StageName); break;
-        case kCarItem: carSlot = NextNamed(carSlot, left ? -1 : 1, kLastCarSlot, CarName); break;
-        case kWeatherItem: weather = Cycle(weather, left, kWeatherCount - 1); break;
-        case kTyreItem: tyre = Cycle(tyre, left, kTyreCount - 1); break;
+        case MapItem: mapId = NextNamed(mapId, left ? -1 : 1, LastMapId, StageName); break;
+        case CarItem: carSlot = NextNamed(carSlot, left ? -1 : 1, LastCarSlot, CarName); break;
+        case WeatherItem: weather = Cycle(weather, left, WeatherCount - 1); break;
+        case TyreItem: tyre = Cycle(tyre, left, TyreCount - 1); break;
         default: break;
     }
 }
@@ -287,20 +287,20 @@ bool StepScale(bool smaller, float step) {
     if (smaller) {
         // A scale of 0 or less would collapse the panel to nothing: such a
         // step is not taken.
-        const float less = settings.MorvelScale - kScaleUnit * step;
-        if (settings.MorvelScale < kSmallestScale || !(less > 0.0f)) return false;
+        const float less = settings.MorvelScale - ScaleUnit * step;
+        if (settings.MorvelScale < SmallestScale || !(less > 0.0f)) return false;
         settings.MorvelScale = less;
         return true;
     }
-    if (settings.MorvelScale > kLargestScale) return false;
-    settings.MorvelScale += kScaleUnit * step;
+    if (settings.MorvelScale > LargestScale) return false;
+    settings.MorvelScale += ScaleUnit * step;
     return true;
 }
 
 void Plugin::StartStage() {
     if (!StageName(mapId) || !CarName(carSlot)) return;
-    int32_t stageWeather = weather >= 0 && weather < kWeatherCount ? weather : kInitialWeather;
-    int32_t stageTyre = tyre >= 0 && tyre < kTyreCount ? tyre : kInitialTyre;
+    int32_t stageWeather = weather >= 0 && weather < WeatherCount ? weather : InitialWeather;
+    int32_t stageTyre = tyre >= 0 && tyre < TyreCount ? tyre : InitialTyre;
     host->BeginStage(mapId, carSlot, stageWeather, stageTyre, 0);
 }
 
@@ -310,26 +310,26 @@ void Plugin::ActOnSettingsItem(bool left, bool right, bool select) {
     // No default: a SettingsItem without its case here does not compile. A
     // cursor beyond the items matches none.
     switch (static_cast<SettingsItem>(cursor)) {
-        case kTestItem:
+        case TestItem:
             // Sideways on "Test" has already switched the page.
             if (!sideways) {
                 Toggle(TestMode.on);
                 if (TestMode.on == 1) BuildPanel();
             }
             break;
-        case kEnableItem: Toggle(settings.PluginEnable); break;
-        case kRaceItem: Toggle(settings.VisibleInRaces); break;
-        case kReplayItem: Toggle(settings.VisibleInReplays); break;
-        case kScaleItem:
+        case EnableItem: Toggle(settings.PluginEnable); break;
+        case RaceItem: Toggle(settings.VisibleInRaces); break;
+        case ReplayItem: Toggle(settings.VisibleInReplays); break;
+        case ScaleItem:
             if (!sideways) {
                 cursor = 0;
             } else if (StepScale(left, step)) {
                 BuildPanel();
             }
             break;
-        case kLayoutXItem:
-        case kLayoutYItem: {
-            float& layout = cursor == kLayoutXItem ? settings.MorvelLayoutX : settings.MorvelLayoutY;
+        case LayoutXItem:
+        case LayoutYItem: {
+            float& layout = cursor == LayoutXItem ? settings.MorvelLayoutX : settings.MorvelLayoutY;
             if (!sideways) {
                 cursor = 0;
                 break;
@@ -338,16 +338,16 @@ void Plugin::ActOnSettingsItem(bool left, bool right, bool select) {
             BuildPanel();
             break;
         }
-        case kStepItem:
-            if (sideways) menuState.stepIndex = Cycle(menuState.stepIndex, left, kStepCount - 1);
+        case StepItem:
+            if (sideways) menuState.stepIndex = Cycle(menuState.stepIndex, left, StepCount - 1);
             break;
-        case kSaveItem:
+        case SaveItem:
             // A new press starts its own confirmation, whatever an earlier
             // one left behind.
             if (select) menuState.savedShownSince = 0;
             SaveSettings(lastSelect);
             break;
-        case kLoadItem:
+        case LoadItem:
             if (select) menuState.loadedShownSince = 0;
             LoadSettings(lastSelect);
             break;

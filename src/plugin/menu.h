@@ -5,14 +5,14 @@
 // the host fixes; its constructor sets them.
 #include <cstdint>
 
-constexpr int32_t kStepCount = 3;
+constexpr int32_t StepCount = 3;
 
 // How long "Settings are saved." and "Settings are loaded." stay up.
-constexpr uint32_t kConfirmationMilliseconds = 2100;
+constexpr uint32_t ConfirmationMilliseconds = 2100;
 
 // The steps of the "  Increase/Decrease" item, for the layout in pixels and,
 // times 0.001, for the scale.
-extern const float stepSizes[kStepCount];
+extern const float stepSizes[StepCount];
 
 // One sideways press on "Scale", smaller or larger by the step's thousandth:
 // true when the scale changed, and the caller lays the panel out again.

@@ -7,17 +7,17 @@
 
 #include "plugin/host_interfaces.h"
 
-constexpr int kResultTitleSize = 32;
+constexpr int ResultTitleSize = 32;
 
 // Initial choices of the Start Stage page.
-constexpr int32_t kInitialMapId = 71;    // "Rally School Stage"
-constexpr int32_t kInitialCarSlot = 7;   // "Subaru Impreza 2000"
-constexpr int32_t kInitialWeather = 0;   // "Good Weather"
-constexpr int32_t kInitialTyre = 3;      // "Gravel Dry"
+constexpr int32_t InitialMapId = 71;     // "Rally School Stage"
+constexpr int32_t InitialCarSlot = 7;    // "Subaru Impreza 2000"
+constexpr int32_t InitialWeather = 0;    // "Good Weather"
+constexpr int32_t InitialTyre = 3;       // "Gravel Dry"
 
 // The two faces of the plugin's menu page.
-constexpr int32_t kStartStagePage = 0;
-constexpr int32_t kSettingsPage = 1;
+constexpr int32_t StartStagePage = 0;
+constexpr int32_t SettingsPage = 1;
 
 class Plugin final : public PluginInterface {
 public:
@@ -46,7 +46,7 @@ public:
     float checkpoint1Time;  // seconds from the start of the stage, cumulative
     float checkpoint2Time;
     float finishTime;  // 0 or less: not finished
-    char resultTitle[kResultTitleSize];
+    char resultTitle[ResultTitleSize];
 
 private:
     void DrawStartStagePage();

@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr int kNoticeSize = 128;
-constexpr int kHeadingSize = 128;
+constexpr int NoticeSize = 128;
+constexpr int HeadingSize = 128;
 
 // The single-precision value nearest 1/60, as the minutes have always been
 // taken with it.
-constexpr float kMinutesPerSecond = 0.016666668f;
+constexpr float MinutesPerSecond = 0.016666668f;
 
 // The whole part of a magnitude as an int. The host's times are floats of any
 // size (or not numbers at all), and an int cannot hold every float.
@@ -29,7 +29,7 @@ int WholePart(float magnitude) {
 const char* TextOrEmpty(const char* text) { return text ? text : ""; }
 
 // The two columns of times.
-enum ResultColumn { kTimesColumn, kSectorsColumn };
+enum class ResultColumn { Times, Sectors };
 
 struct ResultRow {
     const char* label;
@@ -47,14 +47,14 @@ char* FormatResultTime(char* buffer, size_t size, float seconds, bool showPlus) 
     // gives its true hundredths and seconds.
     const int hundredths = WholePart(std::fmod(std::trunc(magnitude * 100.0f), 100.0f));
     const int wholeSeconds = WholePart(std::fmod(std::trunc(magnitude), 60.0f));
-    const int minutes = WholePart(magnitude * kMinutesPerSecond);
+    const int minutes = WholePart(magnitude * MinutesPerSecond);
     std::snprintf(buffer, size, "%s%02d:%02d:%02d", sign, minutes, wholeSeconds, hundredths);
     return buffer;
 }
 
 void Plugin::OnStageStarted(int32_t, const char* title, bool failed) {
     title = TextOrEmpty(title);
-    char notice[kNoticeSize];
+    char notice[NoticeSize];
     if (failed)
         std::snprintf(notice, sizeof notice, "%s failed to start.", title);
     else
@@ -62,7 +62,7 @@ void Plugin::OnStageStarted(int32_t, const char* title, bool failed) {
     std::snprintf(resultTitle, sizeof resultTitle, "%s", title);
     // The host draws the notice in the colour set last.
     host->SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-    host->ShowNotice(notice, kNoticeX, kNoticeY, kNoticeWidth);
+    host->ShowNotice(notice, NoticeX, NoticeY, NoticeWidth);
 }
 
 void Plugin::OnStageResults(float checkpoint1, float checkpoint2, float finish, const char* title) {
@@ -73,41 +73,41 @@ void Plugin::OnStageResults(float checkpoint1, float checkpoint2, float finish, 
 }
 
 void Plugin::DrawResultsPage() {
-    host->SetMenuColour(kTitleColour);
-    host->SetTextStyle(kTitleStyle);
-    host->DrawTextAt(kResultsX, kTitleY, "Results");
+    host->SetMenuColour(TitleColour);
+    host->SetTextStyle(TitleStyle);
+    host->DrawTextAt(ResultsX, TitleY, "Results");
     host->SetColour(0.5f, 0.5f, 0.5f, 1.0f);
-    FillBox(host, kHeadingBand);
-    host->SetTextStyle(kBodyStyle);
-    host->SetMenuColour(kItemColour);
+    FillBox(host, HeadingBand);
+    host->SetTextStyle(BodyStyle);
+    host->SetMenuColour(ItemColour);
 
-    char heading[kHeadingSize];
+    char heading[HeadingSize];
     std::snprintf(heading, sizeof heading, "Stage Result for %s ( %s ).", resultTitle, TextOrEmpty(CarName(carSlot)));
-    host->DrawTextAt(kResultsX, kHeadingY, heading);
+    host->DrawTextAt(ResultsX, HeadingY, heading);
 
     if (!(finishTime > 0.0f)) {
-        host->DrawTextAt(kResultsX, kFirstRowY, "DNF");
+        host->DrawTextAt(ResultsX, FirstRowY, "DNF");
         return;
     }
 
     // The times are cumulative from the start; the sectors are their
     // differences, taken in floats.
     const ResultRow rows[] = {
-        {"CheckPoint1", kTimesColumn, 0, checkpoint1Time},
-        {"CheckPoint2", kTimesColumn, 1, checkpoint2Time},
-        {"Finish", kTimesColumn, 2, finishTime},
-        {"Sector1", kSectorsColumn, 0, checkpoint1Time},
-        {"Sector2", kSectorsColumn, 1, checkpoint2Time - checkpoint1Time},
-        {"Sector3", kSectorsColumn, 2, finishTime - checkpoint2Time},
+        {"CheckPoint1", ResultColumn::Times, 0, checkpoint1Time},
+        {"CheckPoint2", ResultColumn::Times, 1, checkpoint2Time},
+        {"Finish", ResultColumn::Times, 2, finishTime},
+        {"Sector1", ResultColumn::Sectors, 0, checkpoint1Time},
+        {"Sector2", ResultColumn::Sectors, 1, checkpoint2Time - checkpoint1Time},
+        {"Sector3", ResultColumn::Sectors, 2, finishTime - checkpoint2Time},
     };
     for (const ResultRow& row : rows) {
-        char time[kResultTimeSize];
-        char text[kResultTimeSize + 2];
+        char time[ResultTimeSize];
+        char text[ResultTimeSize + 2];
         FormatResultTime(time, sizeof time, row.time, false);
         std::snprintf(text, sizeof text, ": %s", time);
-        const bool sectors = row.column == kSectorsColumn;
-        const float y = kFirstRowY + kRowHeight * static_cast<float>(row.row);
-        host->DrawTextAt(sectors ? kSectorsLabelX : kTimesLabelX, y, row.label);
-        host->DrawTextAt(sectors ? kSectorsX : kTimesX, y, text);
+        const bool sectors = row.column == ResultColumn::Sectors;
+        const float y = FirstRowY + RowHeight * static_cast<float>(row.row);
+        host->DrawTextAt(sectors ? SectorsLabelX : TimesLabelX, y, row.label);
+        host->DrawTextAt(sectors ? SectorsX : TimesX, y, text);
     }
 }

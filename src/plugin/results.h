@@ -3,7 +3,7 @@
 #include <cstddef>
 
 // Enough for a sign, minutes of any size a float gives and the rest.
-constexpr size_t kResultTimeSize = 32;
+constexpr size_t ResultTimeSize = 32;
 
 // Writes seconds as "[sign]MM:SS:HH" (hundredths after a colon; minutes take
 // more digits when needed) into the buffer and returns it. The sign is "-"

@@ -8,7 +8,7 @@ namespace {
 
 // One look at the file's time a second is cheap next to a frame, and soon
 // enough for a player who saves in an editor and then looks at the game.
-constexpr uint32_t kLookIntervalMilliseconds = 1000;
+constexpr uint32_t LookIntervalMilliseconds = 1000;
 
 struct SettingsWatch {
     bool watching;     // the start-up has read or made the file
@@ -28,11 +28,11 @@ bool SameStamp(const FileStamp& a, const FileStamp& b) {
 void WatchSettingsFile() {
     watch = {};
     watch.watching = true;
-    watch.known = ReadFileStamp(kConfigPath);
+    watch.known = ReadFileStamp(ConfigPath);
 }
 
 void NoteOwnSave() {
-    if (watch.watching) watch.known = ReadFileStamp(kConfigPath);
+    if (watch.watching) watch.known = ReadFileStamp(ConfigPath);
 }
 
 bool SettingsFileChanged() {
@@ -41,11 +41,11 @@ bool SettingsFileChanged() {
     // replay (a pause) waits until it has ended.
     if (telemetry.gameState == GameRace || telemetry.gameState == GameReplay) return false;
     const uint32_t now = TickCount();
-    if (watch.looked && now - watch.lastLook < kLookIntervalMilliseconds) return false;
+    if (watch.looked && now - watch.lastLook < LookIntervalMilliseconds) return false;
     watch.looked = true;
     watch.lastLook = now;
 
-    const FileStamp stamp = ReadFileStamp(kConfigPath);
+    const FileStamp stamp = ReadFileStamp(ConfigPath);
     if (SameStamp(stamp, watch.known)) return false;
     // Known from now on, loaded or not: a file that cannot be read is not
     // tried again every second, and one that is gone is loaded when it

@@ -15,7 +15,7 @@ HostPointers hostPointers = {};
 namespace {
 
 // In the order detection tries them: the first match wins.
-const HostAddresses kHostAddresses[] = {
+const HostAddresses HostAddressSets[] = {
     // variant    signature  word        endScene  gameFirst gameFallback stage     physics   carInfo
     {VariantOne, 0x47379D, 0x7EAC48A3, 0x40E890, 0x7EAC48, 0x7EA67C, 0x7EABA8, 0x8D5338, 0x165FC68},
     {VariantZero, 0x4756CF, 0x7ECD88A3, 0x40BBE0, 0x7ECD88, 0x7EC7BC, 0x7ECCE8, 0x8C7330, 0x1651C68},
@@ -30,11 +30,11 @@ uint32_t ReadFixedWord(uint32_t address) {
 }  // namespace
 
 const HostAddresses& AddressesOf(HostVariant variant) {
-    return variant == VariantZero ? kHostAddresses[1] : kHostAddresses[0];
+    return variant == VariantZero ? HostAddressSets[1] : HostAddressSets[0];
 }
 
 int32_t DetectHostVariant() {
-    for (const HostAddresses& candidate : kHostAddresses) {
+    for (const HostAddresses& candidate : HostAddressSets) {
         if (!HostRangeReadable(candidate.signatureAddress, sizeof(uint32_t))) continue;
         if (ReadHostWord(candidate.signatureAddress) != candidate.signatureWord) continue;
         hostVariant = candidate.variant;

@@ -66,7 +66,7 @@ void LoadLines(benchmark::State& state) {
     const std::string path = TheFiles().WithLines(state.range(0));
     ApplyDefaults(ParamTable);
     for (auto _ : state) {
-        if (LoadConfigFile(path.c_str(), ParamTable) != ConfigResult::kOk) state.SkipWithError("load failed");
+        if (LoadConfigFile(path.c_str(), ParamTable) != ConfigResult::Ok) state.SkipWithError("load failed");
     }
     FreeLineStore(lineStore);
     state.SetComplexityN(state.range(0));

@@ -89,7 +89,7 @@ BENCHMARK(TestModeFrame);
 // A race drawn batched, as on a D3DX whose line drawers cannot draw.
 void BatchedRaceFrame(benchmark::State& state) {
     SetUpPanel(1, 0);
-    graphics_double::FailEveryCall(graphics_double::Call::Draw, kLineDrawNotImplemented);
+    graphics_double::FailEveryCall(graphics_double::Call::Draw, LineDrawNotImplemented);
     RenderProc(nullptr);
     if (!panel.batched.active) state.SkipWithError("the frames are not batched");
     RunFrames(state);
@@ -124,7 +124,7 @@ void SimulatedHostReads(benchmark::State& state) {
     const uint64_t reads = hm::wordReads;
     uint32_t sum = 0;
     for (auto _ : state) {
-        for (uint64_t read = 0; read < reads; ++read) sum += ReadHostWord(hm::kCarInfoObject + hm::kSpeed);
+        for (uint64_t read = 0; read < reads; ++read) sum += ReadHostWord(hm::kCarInfoObject + hm::Speed);
         benchmark::DoNotOptimize(sum);
     }
     state.counters["host_reads_per_frame"] = static_cast<double>(reads);

@@ -6,7 +6,7 @@ one's key must stand in its section's list in the player's guide
 (ROOT/docs/PLAYER_README.txt, the "[Section]" blocks of its configuration
 chapter), and each setting read as a number (FLOAT, INTEGER) outside
 [Position], whose cells have a unit of their own, must have a unit in the
-settings editor's table (ROOT/src/editor/setting_guide.cpp, kSettingUnits),
+settings editor's table (ROOT/src/editor/setting_guide.cpp, SettingUnits),
 which names no setting that is not there.
 
 Prints one line per setting missing or name unknown, and exits 1 when there
@@ -26,7 +26,7 @@ CHAPTER_LINE = re.compile(r"^\d+\. \S")
 
 PARAM_ROW = re.compile(r'^\s*PARAM_ROW\("(\w+)",\s*(\w+),\s*[\w.]+,\s*"(\w+)\s*"')
 SECTION_LINE = re.compile(r"^\[(\w+)\]")
-UNITS_TABLE = re.compile(r"kSettingUnits\[\]\s*=\s*\{(.*?)\n\};", re.DOTALL)
+UNITS_TABLE = re.compile(r"SettingUnits\[\]\s*=\s*\{(.*?)\n\};", re.DOTALL)
 UNIT_NAME = re.compile(r'^\s*\{"([\w.]+)",', re.MULTILINE)
 
 # Sections whose numbers take their unit from the section.
@@ -98,12 +98,12 @@ def problems(root):
     units = unit_names(root)
     for name in units:
         if name not in names:
-            said.append(f"{SETTING_GUIDE}: kSettingUnits names {name}, which is no setting")
+            said.append(f"{SETTING_GUIDE}: SettingUnits names {name}, which is no setting")
     for row in rows:
         section, kind, _ = row
         name = setting_name(row, rows)
         if kind in NUMBER_KINDS and section not in UNIT_BY_SECTION and name not in units:
-            said.append(f"{SETTING_GUIDE}: kSettingUnits has no unit for {name}")
+            said.append(f"{SETTING_GUIDE}: SettingUnits has no unit for {name}")
     return said
 
 

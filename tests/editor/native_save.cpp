@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc;) {
         if (std::strcmp(argv[i], "set") == 0 && i + 2 < argc) {
             std::string refusal;
-            if (SetSettingText(argv[i + 1], argv[i + 2], &refusal) != SetOutcome::kApplied) {
+            if (SetSettingText(argv[i + 1], argv[i + 2], &refusal) != SetOutcome::Applied) {
                 std::fprintf(stderr, "native_save: %s %s refused: %s\n", argv[i + 1], argv[i + 2], refusal.c_str());
                 return 1;
             }

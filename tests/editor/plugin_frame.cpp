@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     std::string folder = (std::filesystem::temp_directory_path() / "morvel-plugin-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr || chdir(folder.c_str()) != 0) return 1;
     std::filesystem::create_directory("Plugins");
-    const std::vector<ParamEntry> pristine(ParamTable, ParamTable + kParamTableRows);
+    const std::vector<ParamEntry> pristine(ParamTable, ParamTable + ParamTableRows);
 
     for (size_t i = 0; i < files.size(); ++i) {
         // A fresh process with the file in the game's Plugins folder.
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         system_double::profileYRes = yRes;
         graphics_double::Reset();
         host_memory_double::Reset();
-        std::ofstream(kConfigPath, std::ios::binary | std::ios::trunc) << files[i];
+        std::ofstream(ConfigPath, std::ios::binary | std::ios::trunc) << files[i];
 
         // The export's start-up, then the device through the hook chain,
         // which says so when InitProc fails.

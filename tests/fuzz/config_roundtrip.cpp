@@ -43,7 +43,7 @@ bool SetUpOnce() {
     directory = pattern;
     inputPath = directory + "/input.cfg";
     outputPath = directory + "/output.cfg";
-    pristineTable.assign(ParamTable, ParamTable + kParamTableRows);
+    pristineTable.assign(ParamTable, ParamTable + ParamTableRows);
     std::atexit([] { std::filesystem::remove_all(directory); });
     return true;
 }
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A fresh start for every input: the table as built, the defaults, no
     // store, no section.
     FreeLineStore(lineStore);
-    std::memcpy(ParamTable, pristineTable.data(), kParamTableRows * sizeof(ParamEntry));
+    std::memcpy(ParamTable, pristineTable.data(), ParamTableRows * sizeof(ParamEntry));
     ResetReaderState();
     ApplyDefaults(ParamTable);
 
@@ -112,10 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(inputPath, std::ios::binary | std::ios::trunc);
         out << input;
     }
-    if (LoadConfigFile(inputPath.c_str(), ParamTable) != ConfigResult::kOk) Fail("load failed", 0);
+    if (LoadConfigFile(inputPath.c_str(), ParamTable) != ConfigResult::Ok) Fail("load failed", 0);
     // The store as the writer gives it back; the lines a menu save adds are
     // the start-up target's concern.
-    if (OpenConfigFile(ConfigAccess::kWrite, outputPath.c_str(), lineStore.rows) != ConfigResult::kOk)
+    if (OpenConfigFile(ConfigAccess::Write, outputPath.c_str(), lineStore.rows) != ConfigResult::Ok)
         Fail("save failed", 0);
 
     std::vector<std::string> before = LinesOf(input);

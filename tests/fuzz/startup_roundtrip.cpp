@@ -47,7 +47,7 @@ std::vector<ParamEntry> pristineTable;
 // The boxes one start-up may show: those of one reading pass, one "InitProc
 // Failed." and a warning for each pair of the sixteen gauges that share a
 // position (all of them hidden at -1 gives all 120).
-constexpr uint64_t kMostBoxes = kMostProblemsShown + 1 + 1 + 16 * 15 / 2;
+constexpr uint64_t kMostBoxes = MostProblemsShown + 1 + 1 + 16 * 15 / 2;
 
 // The game as it stands in a race: the first executable's memory, its car
 // mid-stage.
@@ -73,7 +73,7 @@ bool SetUpOnce() {
     directory = pattern;
     if (chdir(directory.c_str()) != 0) abort();
     std::filesystem::create_directory("Plugins");
-    pristineTable.assign(ParamTable, ParamTable + kParamTableRows);
+    pristineTable.assign(ParamTable, ParamTable + ParamTableRows);
     // The frame only reads the game's memory, so one game serves every run.
     PutGame();
     std::atexit([] { std::filesystem::remove_all(directory); });
@@ -95,21 +95,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // no boxes; an empty input stands for a game without a settings file.
     ReleasePanel();
     FreeLineStore(lineStore);
-    std::memcpy(ParamTable, pristineTable.data(), kParamTableRows * sizeof(ParamEntry));
+    std::memcpy(ParamTable, pristineTable.data(), ParamTableRows * sizeof(ParamEntry));
     ResetReaderState();
     settings = Settings{};
     ResetTestMode();
     system_double::Reset();
     system_double::recordBoxes = false;
     graphics_double::Reset();
-    std::remove(kConfigPath);
+    std::remove(ConfigPath);
     if (size > 0) {
-        std::ofstream out(kConfigPath, std::ios::binary | std::ios::trunc);
+        std::ofstream out(ConfigPath, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
 
     // Start-up, as the export runs it.
-    if (LoadOrCreateConfig() != ConfigResult::kOk) Fail("start-up failed");
+    if (LoadOrCreateConfig() != ConfigResult::Ok) Fail("start-up failed");
     ResetHostPointers();
     ResetTelemetry();
 
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The menu's "Save Settings".
-    if (SaveConfigFile(kConfigPath, ParamTable) != ConfigResult::kOk) Fail("save failed");
+    if (SaveConfigFile(ConfigPath, ParamTable) != ConfigResult::Ok) Fail("save failed");
     if (!graphics_double::misuses.empty()) Fail(graphics_double::misuses.front().c_str());
 
     // What the run made is given back, so that the leak check sees a run that

@@ -264,7 +264,7 @@ std::string DrawingLog() {
 using namespace graphics_double;
 
 int32_t BackBufferSize(GraphicsDevice* device, PixelSize* size) {
-    if (backBuffer.width == 0 && backBuffer.height == 0) return kInvalidCall;
+    if (backBuffer.width == 0 && backBuffer.height == 0) return InvalidCall;
     *size = backBuffer;
     return 0;
 }
@@ -295,7 +295,7 @@ int32_t SetLineWidth(GraphicsLine* line, float width) {
     const bool fails = Counted(Call::SetWidth) != 0;
     Object* object = recordCalls ? Target(Call::SetWidth, line, Kind::Line) : Find(line);
     int32_t result = fails ? E_FAIL : 0;
-    if (!fails && refuseNonPositiveWidth && !(width > 0)) result = kInvalidCall;
+    if (!fails && refuseNonPositiveWidth && !(width > 0)) result = InvalidCall;
     if (result == 0 && object) object->width = width;
     if (recordCalls) {
         Record record = NewRecord(Call::SetWidth, NumberOf(line), result);

@@ -67,7 +67,7 @@ struct Object {
 };
 
 // What D3DX answers a call it refuses (D3DERR_INVALIDCALL).
-constexpr int32_t kInvalidCall = static_cast<int32_t>(0x8876086Cu);
+constexpr int32_t InvalidCall = static_cast<int32_t>(0x8876086Cu);
 
 // Every call since the last Reset or ClearCalls, in order.
 extern std::vector<Record> calls;
@@ -81,7 +81,7 @@ extern std::vector<std::string> misuses;
 // Creations, widths and releases are kept in objects either way.
 extern bool recordCalls;
 extern uint64_t callCount;
-// SetWidth of 0 or less fails with kInvalidCall and keeps the width, as D3DX
+// SetWidth of 0 or less fails with InvalidCall and keeps the width, as D3DX
 // does; on by default.
 extern bool refuseNonPositiveWidth;
 // What BackBufferSize answers for every device, 1024 x 768 unless set; a

@@ -103,17 +103,17 @@ void PutFixedPointers(HostVariant variant, uint32_t gameFirst, uint32_t gameFall
 }
 
 void PutObjects() {
-    Map(kGameObject, kClutch + 4);
-    Map(kStageObject, kStageFirstLink + 4);
-    Map(kStageLink, kStageSecondLink + 4);
-    Map(kStageRecord, kRecordStartOffset + 4);
-    Map(kPhysicsObject, kPhysicsLink + 4);
-    Map(kPhysicsLinkObject, kLockSlip + 4);
+    Map(kGameObject, Clutch + 4);
+    Map(kStageObject, StageFirstLink + 4);
+    Map(kStageLink, StageSecondLink + 4);
+    Map(kStageRecord, RecordStartOffset + 4);
+    Map(kPhysicsObject, PhysicsLink + 4);
+    Map(kPhysicsLinkObject, LockSlip + 4);
     Map(kCarInfoObject, kGearIndex + 4);
-    WriteWord(kStageObject + kStageFirstLink, kStageLink);
-    WriteWord(kStageLink + kStageSecondLink, kStageRecord);
-    WriteInt(kStageRecord + kRecordKind, 21);
-    WriteWord(kPhysicsObject + kPhysicsLink, kPhysicsLinkObject);
+    WriteWord(kStageObject + StageFirstLink, kStageLink);
+    WriteWord(kStageLink + StageSecondLink, kStageRecord);
+    WriteInt(kStageRecord + RecordKind, 21);
+    WriteWord(kPhysicsObject + PhysicsLink, kPhysicsLinkObject);
 }
 
 void PutHost(HostVariant variant) {
@@ -122,31 +122,31 @@ void PutHost(HostVariant variant) {
     PutFixedPointers(variant, kGameObject, 0, kStageObject, kPhysicsObject, kCarInfoObject);
 }
 
-void SetGameState(int32_t gameState) { WriteInt(kGameObject + kGameState, gameState); }
+void SetGameState(int32_t gameState) { WriteInt(kGameObject + GameState, gameState); }
 
 void SetControls(float steering, float throttle, float brake, float handBrake, float clutch) {
-    WriteFloat(kGameObject + kSteering, steering);
-    WriteFloat(kGameObject + kThrottle, throttle);
-    WriteFloat(kGameObject + kBrake, brake);
-    WriteFloat(kGameObject + kHandBrake, handBrake);
-    WriteFloat(kGameObject + kClutch, clutch);
+    WriteFloat(kGameObject + Steering, steering);
+    WriteFloat(kGameObject + Throttle, throttle);
+    WriteFloat(kGameObject + Brake, brake);
+    WriteFloat(kGameObject + HandBrake, handBrake);
+    WriteFloat(kGameObject + Clutch, clutch);
 }
 
 void SetStageRecord(int32_t kind, float startOffset) {
-    WriteInt(kStageRecord + kRecordKind, kind);
-    WriteFloat(kStageRecord + kRecordStartOffset, startOffset);
+    WriteInt(kStageRecord + RecordKind, kind);
+    WriteFloat(kStageRecord + RecordStartOffset, startOffset);
 }
 
-void SetLockSlip(float lockSlip) { WriteFloat(kPhysicsLinkObject + kLockSlip, lockSlip); }
+void SetLockSlip(float lockSlip) { WriteFloat(kPhysicsLinkObject + LockSlip, lockSlip); }
 
 void SetCarInfo(const CarInfo& car) {
-    WriteFloat(kCarInfoObject + kSpeed, car.speed);
-    WriteFloat(kCarInfoObject + kRevolutions, car.revolutions);
+    WriteFloat(kCarInfoObject + Speed, car.speed);
+    WriteFloat(kCarInfoObject + Revolutions, car.revolutions);
     WriteFloat(kCarInfoObject + kWaterTemperature, car.waterTemperature);
     WriteFloat(kCarInfoObject + kBoostPressure, car.boostPressure);
-    WriteFloat(kCarInfoObject + kFromStart, car.fromStart);
-    WriteFloat(kCarInfoObject + kToFinish, car.toFinish);
-    WriteFloat(kCarInfoObject + kStageTime, car.stageTime);
+    WriteFloat(kCarInfoObject + FromStart, car.fromStart);
+    WriteFloat(kCarInfoObject + ToFinish, car.toFinish);
+    WriteFloat(kCarInfoObject + StageTime, car.stageTime);
     WriteInt(kCarInfoObject + kGearIndex, car.gearIndex);
 }
 

@@ -54,25 +54,25 @@ struct GameAddresses {
 const GameAddresses& GameAddressesOf(HostVariant variant);
 
 // Offsets inside the game's objects.
-constexpr uint32_t kGameState = 0x728;
-constexpr uint32_t kSteering = 0x794;
-constexpr uint32_t kThrottle = 0x798;
-constexpr uint32_t kBrake = 0x79C;
-constexpr uint32_t kHandBrake = 0x7A0;
-constexpr uint32_t kClutch = 0x7A4;
-constexpr uint32_t kStageFirstLink = 0x10;   // in the stage object
-constexpr uint32_t kStageSecondLink = 0x24;  // in the first link
-constexpr uint32_t kRecordKind = 0x0;        // in the second link
-constexpr uint32_t kRecordStartOffset = 0x8;
-constexpr uint32_t kPhysicsLink = 0x105C4;  // in the physics object
-constexpr uint32_t kLockSlip = 0x690;       // in the physics link
-constexpr uint32_t kSpeed = 0x0C;           // in the car-information object
-constexpr uint32_t kRevolutions = 0x10;
+constexpr uint32_t GameState = 0x728;
+constexpr uint32_t Steering = 0x794;
+constexpr uint32_t Throttle = 0x798;
+constexpr uint32_t Brake = 0x79C;
+constexpr uint32_t HandBrake = 0x7A0;
+constexpr uint32_t Clutch = 0x7A4;
+constexpr uint32_t StageFirstLink = 0x10;    // in the stage object
+constexpr uint32_t StageSecondLink = 0x24;   // in the first link
+constexpr uint32_t RecordKind = 0x0;         // in the second link
+constexpr uint32_t RecordStartOffset = 0x8;
+constexpr uint32_t PhysicsLink = 0x105C4;   // in the physics object
+constexpr uint32_t LockSlip = 0x690;        // in the physics link
+constexpr uint32_t Speed = 0x0C;            // in the car-information object
+constexpr uint32_t Revolutions = 0x10;
 constexpr uint32_t kWaterTemperature = 0x14;
 constexpr uint32_t kBoostPressure = 0x18;
-constexpr uint32_t kFromStart = 0x20;
-constexpr uint32_t kToFinish = 0x28;
-constexpr uint32_t kStageTime = 0x140;
+constexpr uint32_t FromStart = 0x20;
+constexpr uint32_t ToFinish = 0x28;
+constexpr uint32_t StageTime = 0x140;
 constexpr uint32_t kGearIndex = 0x170;
 
 // Where PutObjects places the stand-in objects.

@@ -38,7 +38,7 @@ void LogLine(const char* format, ...) {
     if (!open) return;
     LogNote note;
     if (AdmitLogLine(bound, format, note)) {
-        char text[kLogLineLength + 1];
+        char text[LogLineLength + 1];
         va_list arguments;
         va_start(arguments, format);
         std::vsnprintf(text, sizeof text, format, arguments);

@@ -2,7 +2,7 @@
 
 namespace {
 // Room for one quad of the line drawer's vertices.
-constexpr UINT kBufferBytes = 4 * 20;
+constexpr UINT BufferBytes = 4 * 20;
 }  // namespace
 
 DeviceHold::DeviceHold(IDirect3DDevice9* device) : device_(device) { Restore(); }
@@ -17,6 +17,6 @@ HRESULT DeviceHold::Lose() {
 
 HRESULT DeviceHold::Restore() {
     if (buffer_ || !device_) return D3D_OK;
-    return device_->CreateVertexBuffer(kBufferBytes, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT,
+    return device_->CreateVertexBuffer(BufferBytes, D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT,
                                        &buffer_, nullptr);
 }

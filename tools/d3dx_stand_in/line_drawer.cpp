@@ -20,8 +20,8 @@ struct QuadVertex {
     D3DCOLOR colour;
 };
 
-const GUID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-const GUID kIidLine = {0xd379ba7f, 0x9042, 0x4ac4, {0x9f, 0x5e, 0x58, 0x19, 0x2a, 0x4c, 0x6b, 0xd8}};
+const GUID IidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const GUID IidLine = {0xd379ba7f, 0x9042, 0x4ac4, {0x9f, 0x5e, 0x58, 0x19, 0x2a, 0x4c, 0x6b, 0xd8}};
 
 bool SameGuid(REFIID a, const GUID& b) { return std::memcmp(&a, &b, sizeof b) == 0; }
 
@@ -35,7 +35,7 @@ public:
 
     HRESULT WINAPI QueryInterface(REFIID riid, void** out) override {
         if (!out) return E_POINTER;
-        if (SameGuid(riid, kIidUnknown) || SameGuid(riid, kIidLine)) {
+        if (SameGuid(riid, IidUnknown) || SameGuid(riid, IidLine)) {
             AddRef();
             *out = this;
             return S_OK;

@@ -115,7 +115,7 @@ int main() {
     double direct = NanosecondsPerCall(BenchTarget);
 
     void* trampoline = Detour(reinterpret_cast<void*>(&BenchTarget), reinterpret_cast<void*>(&PassThroughHook),
-                              PatchNearJump, 0);
+                              PatchKind::NearJump, 0);
     if (!trampoline) {
         std::printf("the benchmark's target could not be detoured\n");
         return 1;

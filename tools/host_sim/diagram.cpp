@@ -24,9 +24,9 @@ std::vector<DrawnStroke> strokes;
 std::vector<DrawnText> texts;
 RECT crop = {0, 0, 0, 0};
 
-constexpr D3DCOLOR kMark = D3DCOLOR_XRGB(255, 224, 64);
-constexpr D3DCOLOR kGuide = D3DCOLOR_ARGB(150, 255, 224, 64);
-constexpr D3DCOLOR kShadow = D3DCOLOR_ARGB(220, 0, 0, 0);
+constexpr D3DCOLOR Mark = D3DCOLOR_XRGB(255, 224, 64);
+constexpr D3DCOLOR Guide = D3DCOLOR_ARGB(150, 255, 224, 64);
+constexpr D3DCOLOR Shadow = D3DCOLOR_ARGB(220, 0, 0, 0);
 
 const char* After(const char* fields, const char* key) {
     const char* at = std::strstr(fields, key);
@@ -42,10 +42,10 @@ void Label(float x, float y, const char* text, DWORD align) {
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
             RECT shadow = {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
-            DrawHostTextInBox(shadow, text, HostTextStyle::Note, kShadow, format);
+            DrawHostTextInBox(shadow, text, HostTextStyle::Note, Shadow, format);
         }
     }
-    DrawHostTextInBox(box, text, HostTextStyle::Note, kMark, format);
+    DrawHostTextInBox(box, text, HostTextStyle::Note, Mark, format);
 }
 
 void Arrowhead(float x, float y, float dx, float dy) {
@@ -53,22 +53,22 @@ void Arrowhead(float x, float y, float dx, float dy) {
     float s = 6.0f, nx = -dy, ny = dx;
     float tri[8] = {x, y, x, y, x + dx * s + nx * s * 0.55f, y + dy * s + ny * s * 0.55f,
                     x + dx * s - nx * s * 0.55f, y + dy * s - ny * s * 0.55f};
-    FillQuad(tri, kMark);
+    FillQuad(tri, Mark);
 }
 
 // A measure between a and b along x at height y, or along y at x.
 void MeasureX(float a, float b, float y) {
-    FillBox(a, y - 0.75f, b - a, 1.5f, kMark);
+    FillBox(a, y - 0.75f, b - a, 1.5f, Mark);
     Arrowhead(a, y, 1, 0);
     Arrowhead(b, y, -1, 0);
 }
 void MeasureY(float a, float b, float x) {
-    FillBox(x - 0.75f, a, 1.5f, b - a, kMark);
+    FillBox(x - 0.75f, a, 1.5f, b - a, Mark);
     Arrowhead(x, a, 0, 1);
     Arrowhead(x, b, 0, -1);
 }
-void GuideX(float x, float y0, float y1) { FillBox(x - 0.5f, std::min(y0, y1), 1.0f, std::fabs(y1 - y0), kGuide); }
-void GuideY(float y, float x0, float x1) { FillBox(std::min(x0, x1), y - 0.5f, std::fabs(x1 - x0), 1.0f, kGuide); }
+void GuideX(float x, float y0, float y1) { FillBox(x - 0.5f, std::min(y0, y1), 1.0f, std::fabs(y1 - y0), Guide); }
+void GuideY(float y, float x0, float x1) { FillBox(std::min(x0, x1), y - 0.5f, std::fabs(x1 - x0), 1.0f, Guide); }
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 namespace {
 
 uint8_t* entry = nullptr;
-uint8_t original[kEndSceneEntrySize];
+uint8_t original[EndSceneEntrySize];
 
 using MemberCall = void(__attribute__((thiscall)) *)(void* object);
 
@@ -16,7 +16,7 @@ using MemberCall = void(__attribute__((thiscall)) *)(void* object);
 bool WriteEndSceneEntry(uint32_t address, EndSceneRoutine routine) {
     entry = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(address));
     uint32_t target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(routine));
-    const uint8_t code[kEndSceneEntrySize] = {
+    const uint8_t code[EndSceneEntrySize] = {
         0x55,                    // push ebp
         0x8B, 0xEC,              // mov ebp, esp
         0x51,                    // push ecx            ; the object, the routine's one argument

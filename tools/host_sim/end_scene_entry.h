@@ -11,6 +11,6 @@ bool WriteEndSceneEntry(uint32_t address, EndSceneRoutine routine);
 // The host's frame call: ECX holds the object, as with any member function.
 void CallEndSceneEntry(void* object);
 // The entry's bytes as written, to tell whether a detour was left behind.
-constexpr int kEndSceneEntrySize = 13;
+constexpr int EndSceneEntrySize = 13;
 const uint8_t* EndSceneEntryOriginal();
 const uint8_t* EndSceneEntryNow();

@@ -13,7 +13,7 @@
 namespace {
 
 // The host's menu palette, chosen by SetMenuColour 1 to 4.
-const D3DCOLOR kMenuColours[5] = {
+const D3DCOLOR MenuColours[5] = {
     D3DCOLOR_XRGB(255, 255, 255),  // (unused)
     D3DCOLOR_XRGB(120, 132, 150),  // 1: dividers
     D3DCOLOR_XRGB(228, 186, 64),   // 2: host items
@@ -27,7 +27,7 @@ struct PageStyle {
     D3DCOLOR colour;
 };
 
-PageStyle page = {0, 0, 0, kMenuColours[3]};
+PageStyle page = {0, 0, 0, MenuColours[3]};
 StageRequest stageRequest = {};
 bool stageRequested = false;
 
@@ -123,7 +123,7 @@ void HOST_THISCALL SetTextStyle(HostGameObject*, int32_t style) {
 
 void HOST_THISCALL SetMenuColour(HostGameObject*, int32_t colour) {
     TraceEvent("host", "\"call\":\"SetMenuColour\",\"args\":[%d]", colour);
-    if (colour >= 1 && colour <= 4) page.colour = kMenuColours[colour];
+    if (colour >= 1 && colour <= 4) page.colour = MenuColours[colour];
 }
 
 void HOST_THISCALL SetColour(HostGameObject*, float r, float g, float b, float a) {
@@ -136,13 +136,13 @@ void* Entry(Function* function) {
     return reinterpret_cast<void*>(function);
 }
 
-void* const kHostGameTable[13] = {
+void* const HostGameTable[13] = {
     Entry(BeginStage),   Entry(ShowNotice),       Entry(DrawTextAt),   Entry(DrawHostItem), Entry(FillBoxAt),
     Entry(SetPageArea),  Entry(DrawSelectionBar), Entry(Unused7),      Entry(Unused8),      Entry(Unused9),
     Entry(SetTextStyle), Entry(SetMenuColour),    Entry(SetColour),
 };
 
-HostGameObject hostGame = {kHostGameTable};
+HostGameObject hostGame = {HostGameTable};
 
 }  // namespace
 

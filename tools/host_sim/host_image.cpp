@@ -18,16 +18,16 @@ struct AddressSet {
 };
 
 //                                  signature at  word        end scene  game      fallback  stage     physics   car info
-constexpr AddressSet kVariantOne = {0x47379D, 0x7EAC48A3, 0x40E890, 0x7EAC48, 0x7EA67C, 0x7EABA8, 0x8D5338, 0x165FC68};
-constexpr AddressSet kVariantZero = {0x4756CF, 0x7ECD88A3, 0x40BBE0, 0x7ECD88, 0x7EC7BC, 0x7ECCE8, 0x8C7330, 0x1651C68};
+constexpr AddressSet VariantOneAddresses = {0x47379D, 0x7EAC48A3, 0x40E890, 0x7EAC48, 0x7EA67C, 0x7EABA8, 0x8D5338, 0x165FC68};
+constexpr AddressSet VariantZeroAddresses = {0x4756CF, 0x7ECD88A3, 0x40BBE0, 0x7ECD88, 0x7EC7BC, 0x7ECCE8, 0x8C7330, 0x1651C68};
 
 // Offsets inside the host objects.
-constexpr uint32_t kGameState = 0x728;
-constexpr uint32_t kSteering = 0x794, kThrottle = 0x798, kBrake = 0x79C, kHandBrake = 0x7A0, kClutch = 0x7A4;
-constexpr uint32_t kStageFirstLink = 0x10, kStageSecondLink = 0x24, kRecordKind = 0x0, kRecordStartOffset = 0x8;
-constexpr uint32_t kPhysicsLink = 0x105C4, kLockSlip = 0x690;
-constexpr uint32_t kSpeed = 0x0C, kRevolutions = 0x10, kWater = 0x14, kBoost = 0x18, kFromStart = 0x20,
-                   kToFinish = 0x28, kStageTime = 0x140, kGear = 0x170;
+constexpr uint32_t GameState = 0x728;
+constexpr uint32_t Steering = 0x794, Throttle = 0x798, Brake = 0x79C, HandBrake = 0x7A0, Clutch = 0x7A4;
+constexpr uint32_t StageFirstLink = 0x10, StageSecondLink = 0x24, RecordKind = 0x0, RecordStartOffset = 0x8;
+constexpr uint32_t PhysicsLink = 0x105C4, LockSlip = 0x690;
+constexpr uint32_t Speed = 0x0C, Revolutions = 0x10, Water = 0x14, Boost = 0x18, FromStart = 0x20,
+                   ToFinish = 0x28, StageTime = 0x140, Gear = 0x170;
 
 alignas(16) uint8_t gameObject[0x800];
 alignas(16) uint8_t stageObject[0x40];
@@ -42,7 +42,7 @@ alignas(16) uint8_t renderObject[0x400];
 
 char* imageBase = nullptr;
 unsigned imageSize = 0;
-AddressSet addresses = kVariantOne;
+AddressSet addresses = VariantOneAddresses;
 CarState written = {};
 
 uint32_t AddressOf(const void* object) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object)); }
@@ -68,8 +68,8 @@ void PutPointer(uint8_t* object, uint32_t offset, const void* target) {
 bool InstallHostImage(char* base, unsigned size, HostVariantChoice variant, bool gameObjectAtFallback) {
     imageBase = base;
     imageSize = size;
-    addresses = variant == HostVariantChoice::Zero ? kVariantZero : kVariantOne;
-    const uint32_t fixed[] = {kVariantOne.signatureAddress, kVariantZero.signatureAddress, addresses.endScene,
+    addresses = variant == HostVariantChoice::Zero ? VariantZeroAddresses : VariantOneAddresses;
+    const uint32_t fixed[] = {VariantOneAddresses.signatureAddress, VariantZeroAddresses.signatureAddress, addresses.endScene,
                               addresses.gameObject,         addresses.gameObjectFallback, addresses.stageObject,
                               addresses.physicsObject,      addresses.carInfoObject};
     for (uint32_t address : fixed) {
@@ -78,9 +78,9 @@ bool InstallHostImage(char* base, unsigned size, HostVariantChoice variant, bool
     // An executable that is neither carries other code at both places.
     if (variant != HostVariantChoice::Neither) PutWord(addresses.signatureAddress, addresses.signatureWord);
 
-    PutPointer(stageObject, kStageFirstLink, stageLink);
-    PutPointer(stageLink, kStageSecondLink, stageRecord);
-    PutPointer(physicsObject, kPhysicsLink, physicsLink);
+    PutPointer(stageObject, StageFirstLink, stageLink);
+    PutPointer(stageLink, StageSecondLink, stageRecord);
+    PutPointer(physicsObject, PhysicsLink, physicsLink);
     PutWord(gameObjectAtFallback ? addresses.gameObjectFallback : addresses.gameObject, AddressOf(gameObject));
     PutWord(addresses.stageObject, AddressOf(stageObject));
     PutWord(addresses.physicsObject, AddressOf(physicsObject));
@@ -90,23 +90,23 @@ bool InstallHostImage(char* base, unsigned size, HostVariantChoice variant, bool
 
 void WriteCarState(const CarState& s) {
     written = s;
-    PutInt(gameObject, kGameState, s.gameState);
-    PutFloat(gameObject, kSteering, s.steering);
-    PutFloat(gameObject, kThrottle, s.throttle);
-    PutFloat(gameObject, kBrake, s.brake);
-    PutFloat(gameObject, kHandBrake, s.handBrake);
-    PutFloat(gameObject, kClutch, s.clutch);
-    PutInt(stageRecord, kRecordKind, s.stageRecordKind);
-    PutFloat(stageRecord, kRecordStartOffset, s.startOffset);
-    PutFloat(physicsLink, kLockSlip, s.lockSlip);
-    PutFloat(carInfoObject, kSpeed, s.speed);
-    PutFloat(carInfoObject, kRevolutions, s.revolutions);
-    PutFloat(carInfoObject, kWater, s.waterTemperature);
-    PutFloat(carInfoObject, kBoost, s.boostPressure);
-    PutFloat(carInfoObject, kFromStart, s.fromStart);
-    PutFloat(carInfoObject, kToFinish, s.toFinish);
-    PutFloat(carInfoObject, kStageTime, s.stageTime);
-    PutInt(carInfoObject, kGear, s.gearIndex);
+    PutInt(gameObject, GameState, s.gameState);
+    PutFloat(gameObject, Steering, s.steering);
+    PutFloat(gameObject, Throttle, s.throttle);
+    PutFloat(gameObject, Brake, s.brake);
+    PutFloat(gameObject, HandBrake, s.handBrake);
+    PutFloat(gameObject, Clutch, s.clutch);
+    PutInt(stageRecord, RecordKind, s.stageRecordKind);
+    PutFloat(stageRecord, RecordStartOffset, s.startOffset);
+    PutFloat(physicsLink, LockSlip, s.lockSlip);
+    PutFloat(carInfoObject, Speed, s.speed);
+    PutFloat(carInfoObject, Revolutions, s.revolutions);
+    PutFloat(carInfoObject, Water, s.waterTemperature);
+    PutFloat(carInfoObject, Boost, s.boostPressure);
+    PutFloat(carInfoObject, FromStart, s.fromStart);
+    PutFloat(carInfoObject, ToFinish, s.toFinish);
+    PutFloat(carInfoObject, StageTime, s.stageTime);
+    PutInt(carInfoObject, Gear, s.gearIndex);
 }
 
 const CarState& WrittenCarState() { return written; }

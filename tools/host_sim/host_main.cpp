@@ -223,7 +223,7 @@ bool PutPreviewConfig(const std::string& config) {
 }
 
 // The panel of the configuration in the working folder, at full scale.
-const char* const kPreviewScript =
+const char* const PreviewScript =
     "state 2\n"
     "menu on\n"
     "frames 1\n"
@@ -238,7 +238,7 @@ extern "C" __declspec(dllexport) int __cdecl HostMain(char* base, unsigned size,
     Options options;
     if (!ParseOptions(arguments, options)) return 2;
     if (options.help) {
-        std::fputs(kUsage, stdout);
+        std::fputs(Usage, stdout);
         std::fflush(stdout);
         return 0;
     }
@@ -286,7 +286,7 @@ extern "C" __declspec(dllexport) int __cdecl HostMain(char* base, unsigned size,
     if (options.measureFrames > 0) {
         result = Measure(options.measureFrames);
     } else if (!options.preview.empty()) {
-        result = RunScriptText(kPreviewScript);
+        result = RunScriptText(PreviewScript);
         RequestScreenshot(options.preview);
         RunFrame();
     } else if (!options.script.empty()) {

@@ -21,15 +21,15 @@ namespace {
 
 // Game state codes of this host. The plugin knows 1 (race) and 8 (replay),
 // and keeps values live in 2 and 9 (their paused forms).
-constexpr int32_t kStateMenus = 0;
-constexpr int32_t kStateRace = 1;
-constexpr int32_t kStateReplay = 8;
-constexpr int32_t kStateResults = 12;
+constexpr int32_t StateMenus = 0;
+constexpr int32_t StateRace = 1;
+constexpr int32_t StateReplay = 8;
+constexpr int32_t StateResults = 12;
 
 struct Session {
     SessionOptions options;
     int frame = 0;
-    int32_t gameState = kStateMenus;
+    int32_t gameState = StateMenus;
     bool menuShown = false;
     bool resultsShown = false;
     bool stageActive = false;
@@ -78,11 +78,11 @@ void ApplyOverrides(CarState& s) {
 // The car this frame: driven in a race, played back in a replay, held
 // otherwise (a paused race keeps its values).
 void UpdateCar() {
-    if (session.gameState == kStateRace && session.stageActive) {
-        session.car = StepStageRun(session.run, session.options.frameSeconds, kStateRace);
+    if (session.gameState == StateRace && session.stageActive) {
+        session.car = StepStageRun(session.run, session.options.frameSeconds, StateRace);
         // A replay starts at the start line, without the countdown.
         if (session.run.clock > 0.0f) session.recording.push_back(session.car);
-    } else if (session.gameState == kStateReplay && session.replaying && !session.recording.empty()) {
+    } else if (session.gameState == StateReplay && session.replaying && !session.recording.empty()) {
         if (session.replayIndex >= session.recording.size()) session.replayIndex = 0;
         session.car = session.recording[session.replayIndex++];
     }
@@ -144,7 +144,7 @@ void __attribute__((stdcall, force_align_arg_pointer)) HostEndSceneRoutine(void*
 
 bool RaceView() {
     int32_t s = session.gameState;
-    return s == kStateRace || s == 2 || s == kStateReplay || s == 9;
+    return s == StateRace || s == 2 || s == StateReplay || s == 9;
 }
 
 }  // namespace
@@ -177,9 +177,9 @@ void RunFrame() {
         } else if (RaceView()) {
             // The view follows the car the host wrote, replayed or driven.
             float distance = car.fromStart - car.startOffset;
-            DrawRallyView(distance, RoadCurveAt(distance), session.gameState == kStateReplay);
+            DrawRallyView(distance, RoadCurveAt(distance), session.gameState == StateReplay);
         } else {
-            DrawMenuBackdrop(session.gameState == kStateResults ? "Stage results" : "Plugins");
+            DrawMenuBackdrop(session.gameState == StateResults ? "Stage results" : "Plugins");
         }
         StartHostPageFrame();
         if (session.menuShown) PluginDrawMenuPage();
@@ -231,14 +231,14 @@ void StartStage(int32_t mapId, int32_t carSlot) {
     session.recording.clear();
     session.replaying = false;
     session.stageActive = true;
-    SetGameState(kStateRace);
+    SetGameState(StateRace);
 }
 
 void FailNextStageStart() { session.failNextStart = true; }
 
 void DriveStage(float seconds) {
     if (!session.stageActive) StartStage(71, 7);
-    if (session.gameState != kStateRace) SetGameState(kStateRace);
+    if (session.gameState != StateRace) SetGameState(StateRace);
     int frames = static_cast<int>(seconds / session.options.frameSeconds + 0.5f);
     RunFrames(frames);
 }
@@ -262,14 +262,14 @@ void FinishStage() {
     }
     session.stageActive = false;
     PluginOnStageResults(cp1, cp2, finish, StageTitle(run.mapId));
-    SetGameState(kStateResults);
+    SetGameState(StateResults);
     session.resultsShown = true;
 }
 
 void RetireFromStage() {
     session.stageActive = false;
     PluginOnStageResults(0.0f, 0.0f, 0.0f, StageTitle(session.run.mapId));
-    SetGameState(kStateResults);
+    SetGameState(StateResults);
     session.resultsShown = true;
 }
 
@@ -279,14 +279,14 @@ void StartReplay() {
     session.replayIndex = 0;
     session.resultsShown = false;
     session.menuShown = false;
-    SetGameState(kStateReplay);
+    SetGameState(StateReplay);
 }
 
 bool OverrideField(const std::string& name, float value) {
-    static const char* const known[] = {"state", "steering", "throttle", "brake", "handbrake", "clutch",
+    static const char* const KnownFields[] = {"state", "steering", "throttle", "brake", "handbrake", "clutch",
                                         "kind", "startoffset", "lockslip", "speed", "rpm", "water",
                                         "boost", "fromstart", "tofinish", "time", "gear"};
-    for (const char* k : known) {
+    for (const char* k : KnownFields) {
         if (name == k) {
             session.overrides[name] = value;
             return true;

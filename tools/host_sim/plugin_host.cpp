@@ -27,16 +27,16 @@ using ReportCall = void(HOST_THISCALL*)(void* self, int32_t a, int32_t b, int32_
 HMODULE pluginModule = nullptr;
 void* plugin = nullptr;
 
-constexpr int kEntryBytes = 16;
+constexpr int EntryBytes = 16;
 struct Entry {
     const char* name;
     uint8_t* address;
-    uint8_t pristine[kEntryBytes];
+    uint8_t pristine[EntryBytes];
     int size;
 };
-Entry entries[3] = {{"Direct3DCreate9", nullptr, {}, kEntryBytes},
-                    {"CreateDevice", nullptr, {}, kEntryBytes},
-                    {"TNWEndScene", nullptr, {}, kEndSceneEntrySize}};
+Entry entries[3] = {{"Direct3DCreate9", nullptr, {}, EntryBytes},
+                    {"CreateDevice", nullptr, {}, EntryBytes},
+                    {"TNWEndScene", nullptr, {}, EndSceneEntrySize}};
 
 template <typename Call>
 Call Slot(int index) {

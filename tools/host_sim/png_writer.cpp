@@ -49,12 +49,12 @@ struct BitWriter {
     }
 };
 
-const int kLengthBase[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
+const int LengthBase[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
                              31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-const int kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-const int kDistanceBase[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129,
+const int LengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+const int DistanceBase[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129,
                                193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-const int kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+const int DistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
                                 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 void PutLiteral(BitWriter& bits, int symbol) {
@@ -66,25 +66,25 @@ void PutLiteral(BitWriter& bits, int symbol) {
 
 void PutMatch(BitWriter& bits, int length, int distance) {
     int l = 28;
-    while (kLengthBase[l] > length) --l;
+    while (LengthBase[l] > length) --l;
     PutLiteral(bits, 257 + l);
-    bits.Put(length - kLengthBase[l], kLengthExtra[l]);
+    bits.Put(length - LengthBase[l], LengthExtra[l]);
     int d = 29;
-    while (kDistanceBase[d] > distance) --d;
+    while (DistanceBase[d] > distance) --d;
     bits.PutCode(d, 5);
-    bits.Put(distance - kDistanceBase[d], kDistanceExtra[d]);
+    bits.Put(distance - DistanceBase[d], DistanceExtra[d]);
 }
 
 // One fixed-code block over the whole input, with matches found through
 // hash chains over a 32 KiB window.
 void Deflate(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
-    const int kWindow = 32768, kHashSize = 1 << 15, kMaxChain = 48;
-    std::vector<int> head(kHashSize, -1), previous(in.size(), -1);
+    const int Window = 32768, HashSize = 1 << 15, MaxChain = 48;
+    std::vector<int> head(HashSize, -1), previous(in.size(), -1);
     BitWriter bits{out};
     bits.Put(1, 1);  // the last block
     bits.Put(1, 2);  // fixed Huffman codes
     const size_t n = in.size();
-    auto hashAt = [&](size_t i) { return ((in[i] << 10) ^ (in[i + 1] << 5) ^ in[i + 2]) & (kHashSize - 1); };
+    auto hashAt = [&](size_t i) { return ((in[i] << 10) ^ (in[i + 1] << 5) ^ in[i + 2]) & (HashSize - 1); };
     auto insert = [&](size_t i) {
         if (i + 2 >= n) return;
         int h = hashAt(i);
@@ -96,9 +96,9 @@ void Deflate(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
         int bestLength = 0, bestDistance = 0;
         if (i + 2 < n) {
             int candidate = head[hashAt(i)];
-            for (int chain = 0; candidate >= 0 && chain < kMaxChain; ++chain) {
+            for (int chain = 0; candidate >= 0 && chain < MaxChain; ++chain) {
                 int distance = static_cast<int>(i) - candidate;
-                if (distance > kWindow) break;
+                if (distance > Window) break;
                 int length = 0;
                 while (length < 258 && i + length < n && in[candidate + length] == in[i + length]) ++length;
                 if (length > bestLength) {

@@ -5,13 +5,13 @@
 
 namespace {
 
-constexpr float kCountdown = 3.0f;
+constexpr float Countdown = 3.0f;
 // Top speed of each gear at the red line, km/h; gear index 0 unused.
-constexpr float kGearTop[7] = {0, 58, 88, 118, 146, 172, 200};
-constexpr float kRedLine = 7000.0f;
-constexpr float kShiftUpAt = 6700.0f;
-constexpr float kShiftDownAt = 3200.0f;
-constexpr float kIdle = 950.0f;
+constexpr float GearTop[7] = {0, 58, 88, 118, 146, 172, 200};
+constexpr float RedLine = 7000.0f;
+constexpr float ShiftUpAt = 6700.0f;
+constexpr float ShiftDownAt = 3200.0f;
+constexpr float Idle = 950.0f;
 
 // Braking zones come round every 9 s of the stage clock; every third one is
 // a hairpin taken with the handbrake.
@@ -49,7 +49,7 @@ void StartStageRun(StageRun& run, int mapId, int carSlot) {
     run.carSlot = carSlot;
     run.length = 4200.0f + 100.0f * (mapId % 10);
     run.startOffset = 12.5f;
-    run.clock = -kCountdown;
+    run.clock = -Countdown;
     run.gear = 1;
 }
 
@@ -77,13 +77,13 @@ CarState StepStageRun(StageRun& run, float dt, int gameState) {
         speed = std::max(0.0f, speed + (pull - drag - braking) * dt * 3.6f * 0.55f);
     }
     run.speed = speed;
-    float ratio = kRedLine / kGearTop[run.gear];
-    float rpm = t > 0 ? std::max(kIdle, speed * ratio) : 3200.0f + 600.0f * std::sin(t * 9.0f);
+    float ratio = RedLine / GearTop[run.gear];
+    float rpm = t > 0 ? std::max(Idle, speed * ratio) : 3200.0f + 600.0f * std::sin(t * 9.0f);
     if (t > 0 && t < 0.8f) rpm = std::max(rpm, 4200.0f);
-    if (run.shiftTimer <= 0.0f && rpm > kShiftUpAt && run.gear < 6) {
+    if (run.shiftTimer <= 0.0f && rpm > ShiftUpAt && run.gear < 6) {
         ++run.gear;
         run.shiftTimer = 0.22f;
-    } else if (run.shiftTimer <= 0.0f && rpm < kShiftDownAt && run.gear > 1 && c.brake > 0) {
+    } else if (run.shiftTimer <= 0.0f && rpm < ShiftDownAt && run.gear > 1 && c.brake > 0) {
         --run.gear;
         run.shiftTimer = 0.15f;
     }

@@ -15,7 +15,7 @@ struct Vertex {
     float x, y, z, rhw;
     D3DCOLOR colour;
 };
-constexpr DWORD kVertexFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+constexpr DWORD VertexFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 
 using CreateFontProc = HRESULT(WINAPI*)(IDirect3DDevice9*, INT, UINT, UINT, UINT, WINBOOL, DWORD, DWORD, DWORD,
                                         DWORD, const char*, ID3DXFont**);
@@ -62,7 +62,7 @@ void CreateHostFonts() {
 void SetQuadStates() {
     device->SetVertexShader(nullptr);
     device->SetPixelShader(nullptr);
-    device->SetFVF(kVertexFvf);
+    device->SetFVF(VertexFvf);
     device->SetTexture(0, nullptr);
     device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);

@@ -7,7 +7,7 @@ struct StageTitleRow {
     const char* title;
 };
 
-const StageTitleRow kStageTitles[] = {
+const StageTitleRow StageTitles[] = {
     {10, "Kaihuavaara"},       {11, "Mustaselka"},        {12, "Sikakama"},         {13, "Autiovaara"},
     {14, "Kaihuavaara II"},    {15, "Mustaselka II"},     {20, "Harwood Forest"},   {21, "Falstone"},
     {22, "Chirdonhead"},       {23, "Shepherds Shield"},  {24, "Harwood Forest II"}, {25, "Chirdonhead II"},
@@ -23,7 +23,7 @@ const StageTitleRow kStageTitles[] = {
 }  // namespace
 
 const char* StageTitle(int32_t mapId) {
-    for (const StageTitleRow& row : kStageTitles) {
+    for (const StageTitleRow& row : StageTitles) {
         if (row.mapId == mapId) return row.title;
     }
     return "Special Stage";

@@ -1,6 +1,6 @@
 #include "usage.h"
 
-const char* const kUsage =
+const char* const Usage =
     "usage: host_shell.exe host_sim.dll [OPTION]...\n"
     "Plays the game's part for the real MorvelPlugin.dll: run in the game's folder, which holds\n"
     "Plugins\\MorvelPlugin.dll (and the plugin's settings) and Tarnwick.ini.\n"

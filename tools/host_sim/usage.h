@@ -1,3 +1,3 @@
 #pragma once
 // The simulator's --help: every option and every script command.
-extern const char* const kUsage;
+extern const char* const Usage;

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     }
     const std::string file = ReadBytes(argv[1]);
     std::map<std::string, int> screen = argc > 2 ? SettingsOf(argv[2]) : std::map<std::string, int>{};
-    const int height = screen.count("yres") ? screen["yres"] : kDefaultScreenHeight;
+    const int height = screen.count("yres") ? screen["yres"] : DefaultScreenHeight;
     const int width = screen.count("xres") ? screen["xres"] : height * 4 / 3;
 
     // The plugin's files go to a game folder of this run's own.

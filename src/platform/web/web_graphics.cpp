@@ -13,7 +13,7 @@ namespace web_platform {
 namespace {
 
 // D3DERR_INVALIDCALL, what D3DX answers a call it refuses.
-constexpr int32_t kInvalidCall = static_cast<int32_t>(0x8876086Cu);
+constexpr int32_t InvalidCall = static_cast<int32_t>(0x8876086Cu);
 
 // Objects are numbered from 1 in the order they are made; a line drawer's
 // number indexes its width.
@@ -46,12 +46,12 @@ using namespace web_platform;
 
 int32_t CreateLineDrawer(GraphicsDevice* device, GraphicsLine** line) {
     *line = device ? static_cast<GraphicsLine*>(MakeObject()) : nullptr;
-    return device ? 0 : kInvalidCall;
+    return device ? 0 : InvalidCall;
 }
 
 int32_t CreatePanelFont(GraphicsDevice* device, const FontDescription& description, GraphicsFont** font) {
     *font = nullptr;
-    if (!device) return kInvalidCall;
+    if (!device) return InvalidCall;
     *font = static_cast<GraphicsFont*>(MakeObject());
     FontRecord& record = records.font;
     record.made = true;
@@ -68,7 +68,7 @@ int32_t SetLineWidth(GraphicsLine* line, float width) {
     float* kept = WidthOf(line);
     if (!kept || !(width > 0)) {
         records.refused = {true, line, width};
-        return kInvalidCall;
+        return InvalidCall;
     }
     *kept = width;
     return 0;
@@ -78,7 +78,7 @@ int32_t BeginLine(GraphicsLine*) { return 0; }
 
 int32_t DrawLine(GraphicsLine* line, const Point2* points, uint32_t count, uint32_t colour) {
     const float* width = WidthOf(line);
-    if (!width || count < 2) return kInvalidCall;
+    if (!width || count < 2) return InvalidCall;
     records.strokes.push_back({points[0], points[1], *width, colour});
     return 0;
 }
@@ -89,7 +89,7 @@ int32_t DrawFontText(GraphicsFont* font, const char* text, int32_t count, const 
                      uint32_t colour) {
     if (!font || !text) return 0;
     DrawnText drawn = {};
-    const int length = count < 0 || count >= kDrawnTextSize ? kDrawnTextSize - 1 : count;
+    const int length = count < 0 || count >= DrawnTextSize ? DrawnTextSize - 1 : count;
     std::snprintf(drawn.text, sizeof drawn.text, "%.*s", length, text);
     drawn.box = box;
     drawn.format = format;
@@ -131,7 +131,7 @@ void ReleaseSavedState(GraphicsStateBlock*) {}
 // for the height alone.
 int32_t BackBufferSize(GraphicsDevice* device, PixelSize* size) {
     const int32_t height = ScreenHeight();
-    if (!device || height <= 0) return kInvalidCall;
+    if (!device || height <= 0) return InvalidCall;
     *size = {static_cast<uint32_t>(height) * 4 / 3, static_cast<uint32_t>(height)};
     return 0;
 }

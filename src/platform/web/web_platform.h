@@ -29,10 +29,10 @@ struct DrawnStroke {
     uint32_t colour;
 };
 
-constexpr int kDrawnTextSize = 64;
+constexpr int DrawnTextSize = 64;
 
 struct DrawnText {
-    char text[kDrawnTextSize];  // cut to kDrawnTextSize - 1 characters
+    char text[DrawnTextSize];  // cut to DrawnTextSize - 1 characters
     PixelBox box;
     uint32_t format;
     uint32_t colour;

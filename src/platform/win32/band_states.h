@@ -12,12 +12,12 @@ struct RenderStateValue {
 
 // Screen positions with a colour: the bands are laid out in pixels and need
 // neither the host's transforms nor a texture.
-constexpr DWORD kBandFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+constexpr DWORD BandFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 
 // Each row undoes a state of the host's scene that would change a band's
 // pixels; the rest of the device's states have no effect on a plain
 // coloured triangle.
-constexpr RenderStateValue kBandRenderStates[] = {
+constexpr RenderStateValue BandRenderStates[] = {
     // The panel lies over the whole scene: no depth test hides it...
     {D3DRS_ZENABLE, D3DZB_FALSE},
     // ...and it leaves no depth behind for the host's later drawing.
@@ -59,7 +59,7 @@ struct StageStateValue {
 // No texture stands behind a band: stage 0 passes the vertex colour and alpha
 // through, and stage 1 ends the cascade so that none of the host's later
 // stages still blends.
-constexpr StageStateValue kBandStageStates[] = {
+constexpr StageStateValue BandStageStates[] = {
     {0, D3DTSS_COLOROP, D3DTOP_SELECTARG1},
     {0, D3DTSS_COLORARG1, D3DTA_DIFFUSE},
     {0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
@@ -74,9 +74,9 @@ inline void SetBandStates(IDirect3DDevice9* device) {
     // The fixed pipeline, which the states above steer; no shader of the host's.
     device->SetVertexShader(nullptr);
     device->SetPixelShader(nullptr);
-    device->SetFVF(kBandFvf);
+    device->SetFVF(BandFvf);
     device->SetTexture(0, nullptr);
-    for (const RenderStateValue& render : kBandRenderStates) device->SetRenderState(render.state, render.value);
-    for (const StageStateValue& stage : kBandStageStates)
+    for (const RenderStateValue& render : BandRenderStates) device->SetRenderState(render.state, render.value);
+    for (const StageStateValue& stage : BandStageStates)
         device->SetTextureStageState(stage.stage, stage.state, stage.value);
 }

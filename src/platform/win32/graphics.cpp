@@ -13,10 +13,10 @@ static_assert(sizeof(PixelBox) == sizeof(RECT), "PixelBox must match RECT");
 static_assert(offsetof(PixelBox, top) == offsetof(RECT, top), "PixelBox must match RECT");
 static_assert(offsetof(PixelBox, right) == offsetof(RECT, right), "PixelBox must match RECT");
 static_assert(offsetof(PixelBox, bottom) == offsetof(RECT, bottom), "PixelBox must match RECT");
-static_assert(kFontWeightBold == FW_BOLD, "the panel's font is bold");
-static_assert(kFontDefaultCharSet == DEFAULT_CHARSET, "the panel's font takes the default character set");
-static_assert(kFontFixedPitch == FIXED_PITCH, "the panel's font asks for fixed pitch");
-static_assert(kLineDrawNotImplemented == E_NOTIMPL, "a drawer that cannot draw answers E_NOTIMPL");
+static_assert(FontWeightBold == FW_BOLD, "the panel's font is bold");
+static_assert(FontDefaultCharSet == DEFAULT_CHARSET, "the panel's font takes the default character set");
+static_assert(FontFixedPitch == FIXED_PITCH, "the panel's font asks for fixed pitch");
+static_assert(LineDrawNotImplemented == E_NOTIMPL, "a drawer that cannot draw answers E_NOTIMPL");
 
 namespace {
 IDirect3DDevice9* AsDevice(GraphicsDevice* device) { return reinterpret_cast<IDirect3DDevice9*>(device); }

@@ -22,7 +22,7 @@ void WriteText(const char* text) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     const LogTime time = {now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
-    char line[kLogComposedLength];
+    char line[LogComposedLength];
     const uint32_t length = ComposeLogLine(line, sizeof line, time, text);
     DWORD done = 0;
     WriteFile(logFile, line, length, &done, nullptr);
@@ -53,7 +53,7 @@ void LogLine(const char* format, ...) {
     if (logFile == INVALID_HANDLE_VALUE) return;
     LogNote note;
     if (Admit(format, note)) {
-        char text[kLogLineLength + 1];
+        char text[LogLineLength + 1];
         va_list arguments;
         va_start(arguments, format);
         int written = std::vsnprintf(text, sizeof text, format, arguments);

@@ -36,7 +36,7 @@ std::string TemplateLines(const std::vector<std::string>& starts) {
 }
 
 TEST_F(ConfigFile, StartUpWithoutAFileCreatesTheTemplateSilently) {
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     EXPECT_EQ(ReadFileBytes(kCfg), Golden("default_768.cfg"));
     EXPECT_TRUE(system_double::shownBoxes.empty());
     EXPECT_EQ(system_double::profilePaths, std::vector<std::string>{"C:\\Game\\Tarnwick.ini"});
@@ -47,13 +47,13 @@ TEST_F(ConfigFile, StartUpWithoutAFileCreatesTheTemplateSilently) {
 }
 
 TEST_F(ConfigFile, TheCreatedFileReadsBackUnchanged) {
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     const std::string created = ReadFileBytes(kCfg);
-    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_TRUE(system_double::shownBoxes.empty());
     EXPECT_EQ(settings.PluginEnable, 1);
     EXPECT_EQ(settings.MaxBoostPressure, 150000.0f);
-    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(ReadFileBytes(kCfg), created);
 }
 
@@ -74,7 +74,7 @@ TEST_F(ConfigFile, TheScreenHeightGivesTheDefaultScaleAndHeight) {
         SCOPED_TRACE(c.yRes);
         SetUp();
         system_double::profileYRes = c.yRes;
-        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
         EXPECT_EQ(settings.MorvelScale, c.scale);
         EXPECT_EQ(settings.MorvelLayoutY, c.layoutY);
         std::string file = ReadFileBytes(kCfg);
@@ -98,7 +98,7 @@ TEST_F(ConfigFile, AScreenHeightNoScreenHasCountsAsMissing) {
         log_double::Reset();
         StartLog("test.log");
         system_double::profileYRes = c.yRes;
-        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
         EXPECT_TRUE(system_double::shownBoxes.empty());
         EXPECT_EQ(settings.MorvelScale, c.scale);
         const std::string file = ReadFileBytes(kCfg);
@@ -120,13 +120,13 @@ TEST_F(ConfigFile, AScreenHeightNoScreenHasCountsAsMissing) {
 // start-up and from the menu, and the log names the count; the store of the
 // last good load stays.
 TEST_F(ConfigFile, AFileTooLargeToHoldFailsToLoadAndIsLogged) {
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
-    WriteFileBytes(kCfg, ";" + std::string(kMostStoredLines * 2, '\n'));
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
+    WriteFileBytes(kCfg, ";" + std::string(MostStoredLines * 2, '\n'));
     log_double::Reset();
     StartLog("test.log");
-    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kStoreRefused);
+    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::StoreRefused);
     EXPECT_EQ(lineStore.rows, ParamTable) << "the store it had";
-    EXPECT_EQ(LoadOrCreateConfig(), ConfigResult::kLoadFailed);
+    EXPECT_EQ(LoadOrCreateConfig(), ConfigResult::LoadFailed);
     const std::string logged = "The settings file has 200000 lines, more than the 100000 it can hold: it is not loaded.";
     EXPECT_EQ(log_double::lines, (std::vector<std::string>{logged, logged}));
     log_double::Reset();
@@ -135,7 +135,7 @@ TEST_F(ConfigFile, AFileTooLargeToHoldFailsToLoadAndIsLogged) {
 TEST_F(ConfigFile, AFileThatSetsTheScaleKeepsTheDerivedHeight) {
     system_double::profileYRes = 1080;
     WriteFileBytes(kCfg, "[Dimension]\n    MorvelScale         = 2.0\n");
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     EXPECT_EQ(settings.MorvelScale, 2.0f);
     EXPECT_EQ(settings.MorvelLayoutY, 815.625f);
     EXPECT_EQ(settings.MorvelLayoutX, 30.0f);
@@ -144,14 +144,14 @@ TEST_F(ConfigFile, AFileThatSetsTheScaleKeepsTheDerivedHeight) {
 TEST_F(ConfigFile, ACurrentDirectoryTooLongForThePathFallsBackTo768) {
     system_double::profileYRes = 1080;
     system_double::currentDirectory = "C:\\" + std::string(383, 'd');  // 386 characters
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     EXPECT_TRUE(system_double::profilePaths.empty());
     EXPECT_EQ(settings.MorvelScale, 1.0f);
 
     SetUp();
     system_double::profileYRes = 1080;
     system_double::currentDirectory = "C:\\" + std::string(382, 'd');  // 385: the longest that fits
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     EXPECT_EQ(system_double::profilePaths,
               std::vector<std::string>{system_double::currentDirectory + "\\Tarnwick.ini"});
     EXPECT_EQ(settings.MorvelScale, 1.40625f);
@@ -159,7 +159,7 @@ TEST_F(ConfigFile, ACurrentDirectoryTooLongForThePathFallsBackTo768) {
 
 TEST_F(ConfigFile, AHandEditedFileSurvivesLoadAndSave) {
     WriteFileBytes(kCfg, Golden("handedit.cfg"));
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     EXPECT_EQ(system_double::shownBoxes,
               Errors({"Parameter \"UnknownKey\" is not found.",
                       "Parameter Name is not found.", "Delimiter of \"\" is not found.", "Parameter \"\" is not found.",
@@ -176,7 +176,7 @@ TEST_F(ConfigFile, AHandEditedFileSurvivesLoadAndSave) {
     EXPECT_EQ(settings.WindowWidth, 500);
 
     settings.MorvelLayoutX = 42.5f;  // as the menu moves the panel
-    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(ReadFileBytes(kCfg), Golden("handedit_saved.cfg"));
     // The table's own texts are untouched but for the values.
     EXPECT_STREQ(Row("Misc", "PluginEnable").indent, "    ");
@@ -185,34 +185,34 @@ TEST_F(ConfigFile, AHandEditedFileSurvivesLoadAndSave) {
 
 TEST_F(ConfigFile, ALoadUndoesMenuChangesOnlyForLinesInTheFile) {
     WriteFileBytes(kCfg, "[Dimension]\n    MorvelLayoutX       = 30.0\n");
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     settings.MorvelLayoutX = 99.0f;
     settings.MorvelLayoutY = 77.0f;
-    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(settings.MorvelLayoutX, 30.0f);
     EXPECT_EQ(settings.MorvelLayoutY, 77.0f);
 }
 
 TEST_F(ConfigFile, ALoadOfADeletedFileFailsAndChangesNothing) {
     WriteFileBytes(kCfg, "[Misc]\n    FontHeight          = 20\n");
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     std::filesystem::remove(kCfg);
     settings.FontHeight = 30;
-    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kFileMissing);
+    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::FileMissing);
     EXPECT_EQ(settings.FontHeight, 30);
     EXPECT_TRUE(system_double::shownBoxes.empty());
     // The store of the last good load is still there to be saved.
-    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(ReadFileBytes(kCfg), "[Misc]\n    FontHeight          = 30\n");
 }
 
 TEST_F(ConfigFile, AnEmptyFileAppliesNothingAndStaysEmpty) {
     system_double::profileYRes = 1080;
     WriteFileBytes(kCfg, "");
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     EXPECT_EQ(settings.FontHeight, 17);
     EXPECT_EQ(settings.MorvelLayoutY, 815.625f);
-    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(ReadFileBytes(kCfg), "");
 }
 
@@ -222,13 +222,13 @@ TEST_F(ConfigFile, AnEmptyFileAppliesNothingAndStaysEmpty) {
 TEST_F(ConfigFile, ASaveAddsOnlyTheMenuSettingsThePlayerChanged) {
     system_double::profileYRes = 1080;
     WriteFileBytes(kCfg, "");
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     settings.VisibleInRaces = 0;
     settings.MorvelLayoutX += 10.0f;
     settings.MorvelLayoutX -= 10.0f;  // moved and back again: no change
     settings.MorvelScale += 0.01f;
     settings.MorvelScale -= 0.01f;
-    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     std::string expected = TemplateLines({"[Misc]", "    VisibleInRaces "});
     expected.replace(expected.find("= true "), 6, "= false");
     EXPECT_EQ(ReadFileBytes(kCfg), expected);
@@ -239,16 +239,16 @@ TEST_F(ConfigFile, ASaveAddsOnlyTheMenuSettingsThePlayerChanged) {
     SetUp();
     system_double::profileYRes = 768;
     WriteFileBytes(kCfg, expected);
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     EXPECT_EQ(settings.VisibleInRaces, 0);
     EXPECT_EQ(settings.MorvelScale, 1.0f);
     EXPECT_EQ(settings.MorvelLayoutY, 580.0f);
-    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(ReadFileBytes(kCfg), expected);
 
     // A scale the menu changed is kept, at its value, and only it.
     settings.MorvelScale = 1.25f;
-    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     std::string scale = TemplateLines({"[Dimension]", "    MorvelScale "});
     scale.replace(scale.find("= 1.0 "), 5, "= 1.25");
     EXPECT_EQ(ReadFileBytes(kCfg), expected + scale);
@@ -258,9 +258,9 @@ TEST_F(ConfigFile, AMenuSettingMissingFromItsSectionIsAddedAfterTheSectionsLastL
     const std::string file = "; mine\n[Misc]\n    PluginEnable        = true\n\n; next\n[Dimension]\n"
                              "    MorvelLayoutX       = 30.0\n    MorvelScale         = 1.0\n";
     WriteFileBytes(kCfg, file);
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     settings.MorvelLayoutY = 300.0f;
-    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     std::string layoutY = TemplateLines({"    MorvelLayoutY "});
     layoutY.replace(layoutY.find("580.0"), 5, "300.0");
     EXPECT_EQ(ReadFileBytes(kCfg), "; mine\n[Misc]\n    PluginEnable        = true\n"
@@ -278,14 +278,14 @@ TEST_F(ConfigFile, ADamagedFileShowsABoundedNumberOfBoxesAndKeepsEveryLine) {
         SCOPED_TRACE(startUp ? "start-up" : "a later load");
         system_double::shownBoxes.clear();
         settings.FontHeight = 17;
-        ASSERT_EQ(startUp ? LoadOrCreateConfig() : LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+        ASSERT_EQ(startUp ? LoadOrCreateConfig() : LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
         const auto& shown = system_double::shownBoxes;
-        ASSERT_EQ(shown.size(), static_cast<size_t>(kMostProblemsShown) + 1);
+        ASSERT_EQ(shown.size(), static_cast<size_t>(MostProblemsShown) + 1);
         EXPECT_EQ(shown.front(), (ShownBox{"Parameter Name is not found.", "Error"}));
-        EXPECT_EQ(shown.back(), (ShownBox{kFurtherProblemsNotShown, "Error"}));
+        EXPECT_EQ(shown.back(), (ShownBox{FurtherProblemsNotShown, "Error"}));
         EXPECT_EQ(settings.FontHeight, 21);
     }
-    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(ReadFileBytes(kCfg).substr(0, file.size()), file);
 }
 
@@ -294,25 +294,25 @@ TEST_F(ConfigFile, ARejectedValueNamesTheValueTheSettingKeeps) {
     const char* speedKept = "Value of \"MaxSpeed\" can not be applied.\nDefault value ( 150.0 ) will be used.";
     system_double::profileYRes = 1080;
     WriteFileBytes(kCfg, "[Dimension]\n    MorvelScale         = big\n[Gauge]\n    MaxSpeed            = fast\n");
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     EXPECT_EQ(settings.MorvelScale, 1.40625f);
     EXPECT_EQ(system_double::shownBoxes[1], (ShownBox{scaleKept, "Error"}));
 
     settings.MaxSpeed = 150.0f;  // changed since, as the menu could
     system_double::shownBoxes.clear();
-    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(system_double::shownBoxes[3], (ShownBox{speedKept, "Error"}));
 }
 
 TEST_F(ConfigFile, AReloadReadsIntoAFreshStoreNeverIntoTheTable) {
     // Created at start-up, so the table serves as the store; then the file
     // is rewritten longer and in another order.
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     std::string reordered = "[Color]\n    Font                = 0xFF00FF00\n";
     for (int i = 0; i < 150; ++i) reordered += "; padding line " + std::to_string(i) + "\n";
     reordered += "[Misc]\n    FontHeight          = 21\n";
     WriteFileBytes(kCfg, reordered);
-    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(settings.Font, 0xFF00FF00u);
     EXPECT_EQ(settings.FontHeight, 21);
     EXPECT_EQ(lineStore.capacity, 155);
@@ -320,27 +320,27 @@ TEST_F(ConfigFile, AReloadReadsIntoAFreshStoreNeverIntoTheTable) {
     EXPECT_STREQ(Row("Misc", "FontHeight").comment,
                  "           ; It is considered that preferable \"FontHeight\" is around [14, 21] (14 <= FontHeight <= "
                  "21). (*2)");
-    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(ReadFileBytes(kCfg), reordered);
 }
 
 TEST_F(ConfigFile, AFailedSaveLeavesTheFileAsItWas) {
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     const std::string before = ReadFileBytes(kCfg);
 
     settings.VisibleInReplays = 2;  // cannot be written
-    EXPECT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kWriteFailed);
+    EXPECT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::WriteFailed);
     EXPECT_EQ(ReadFileBytes(kCfg), before);
     EXPECT_FALSE(FileExists(kCfg + ".tmp"));
 
     settings.VisibleInReplays = 0;
     system_double::replaceSucceeds = false;  // written, but not put in place
-    EXPECT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kReplaceFailed);
+    EXPECT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::ReplaceFailed);
     EXPECT_EQ(ReadFileBytes(kCfg), before);
     EXPECT_FALSE(FileExists(kCfg + ".tmp"));
 
     system_double::replaceSucceeds = true;
-    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_NE(ReadFileBytes(kCfg).find("    VisibleInReplays    = false"), std::string::npos);
 }
 
@@ -348,35 +348,35 @@ TEST_F(ConfigFile, AReadErrorIsShownBeforeALoadFails) {
     // Reading a directory as a file fails in the counting pass, before the
     // reading pass would show the error.
     std::filesystem::create_directory(kCfg);
-    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kReadFailed);
+    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::ReadFailed);
     EXPECT_EQ(system_double::shownBoxes, Errors({"Error occured at fgets function."}));
 
     // At start-up it is shown once, then the start-up fails.
     system_double::shownBoxes.clear();
-    EXPECT_EQ(LoadOrCreateConfig(), ConfigResult::kLoadFailed);
+    EXPECT_EQ(LoadOrCreateConfig(), ConfigResult::LoadFailed);
     EXPECT_EQ(system_double::shownBoxes, Errors({"Error occured at fgets function."}));
 }
 
 TEST_F(ConfigFile, StartUpFailures) {
     // No Plugins folder: the file cannot be created.
     std::filesystem::remove("Plugins");
-    EXPECT_EQ(LoadOrCreateConfig(), ConfigResult::kCreateFailed);
+    EXPECT_EQ(LoadOrCreateConfig(), ConfigResult::CreateFailed);
     EXPECT_FALSE(FileExists(kCfg + ".tmp"));
 
     // A file that exists but cannot be read is not replaced by the template.
     SetUp();
     std::filesystem::create_directory(kCfg);
-    EXPECT_EQ(LoadOrCreateConfig(), ConfigResult::kLoadFailed);
+    EXPECT_EQ(LoadOrCreateConfig(), ConfigResult::LoadFailed);
     EXPECT_TRUE(std::filesystem::is_directory(kCfg));
 }
 
 TEST_F(ConfigFile, OpenAndSaveRefuseMissingArguments) {
-    EXPECT_EQ(OpenConfigFile(ConfigAccess::kRead, nullptr, ParamTable), ConfigResult::kNoArgument);
-    EXPECT_EQ(OpenConfigFile(ConfigAccess::kWrite, "", ParamTable), ConfigResult::kNoArgument);
-    EXPECT_EQ(OpenConfigFile(ConfigAccess::kWrite, kCfg.c_str(), nullptr), ConfigResult::kNoArgument);
-    EXPECT_EQ(SaveConfigFile(nullptr, ParamTable), ConfigResult::kNoArgument);
-    EXPECT_EQ(SaveConfigFile(kCfg.c_str(), nullptr), ConfigResult::kNoArgument);
-    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), nullptr), ConfigResult::kNoArgument);
+    EXPECT_EQ(OpenConfigFile(ConfigAccess::Read, nullptr, ParamTable), ConfigResult::NoArgument);
+    EXPECT_EQ(OpenConfigFile(ConfigAccess::Write, "", ParamTable), ConfigResult::NoArgument);
+    EXPECT_EQ(OpenConfigFile(ConfigAccess::Write, kCfg.c_str(), nullptr), ConfigResult::NoArgument);
+    EXPECT_EQ(SaveConfigFile(nullptr, ParamTable), ConfigResult::NoArgument);
+    EXPECT_EQ(SaveConfigFile(kCfg.c_str(), nullptr), ConfigResult::NoArgument);
+    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), nullptr), ConfigResult::NoArgument);
     EXPECT_FALSE(FileExists(kCfg));
 }
 
@@ -406,7 +406,7 @@ TEST_F(ConfigFile, AChangeOfScreenHeightMovesOnlyTheDerivedScaleAndHeight) {
         TearDown();
         SetUp();
         if (c.file) WriteFileBytes(kCfg, c.file);
-        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
         if (c.menuMovesLayoutY) settings.MorvelLayoutY += 10.0f;
 
         EXPECT_FALSE(FollowScreenHeight(768)) << "the height it started with";
@@ -420,7 +420,7 @@ TEST_F(ConfigFile, AChangeOfScreenHeightMovesOnlyTheDerivedScaleAndHeight) {
 // they were derived for last.
 TEST_F(ConfigFile, TheDerivedValuesFollowEveryChangeOfHeight) {
     WriteFileBytes(kCfg, "");
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     EXPECT_TRUE(FollowScreenHeight(1080));
     EXPECT_TRUE(FollowScreenHeight(1024));
     EXPECT_EQ(settings.MorvelScale, 1.3333334f);
@@ -435,9 +435,9 @@ TEST_F(ConfigFile, TheDerivedValuesFollowEveryChangeOfHeight) {
 // save after the change leaves it out of the file, free to follow the next.
 TEST_F(ConfigFile, ASaveAfterAChangeOfHeightPinsNothing) {
     WriteFileBytes(kCfg, "");
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     ASSERT_TRUE(FollowScreenHeight(1080));
-    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(ReadFileBytes(kCfg), "");
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 // The table as built, before any test changed a value text.
-const std::vector<ParamEntry> kPristineTable(ParamTable, ParamTable + kParamTableRows);
+const std::vector<ParamEntry> kPristineTable(ParamTable, ParamTable + ParamTableRows);
 }  // namespace
 
 const std::string kCfg = "./Plugins/MorvelPlugin.cfg";
@@ -21,7 +21,7 @@ const std::string kCfg = "./Plugins/MorvelPlugin.cfg";
 void ConfigTest::SetUp() {
     system_double::Reset();
     FreeLineStore(lineStore);
-    std::memcpy(ParamTable, kPristineTable.data(), kParamTableRows * sizeof(ParamEntry));
+    std::memcpy(ParamTable, kPristineTable.data(), ParamTableRows * sizeof(ParamEntry));
     ResetReaderState();
     ASSERT_EQ(ApplyDefaults(ParamTable), 0);
 
@@ -44,13 +44,13 @@ void ConfigTest::TearDown() {
 }
 
 ParamEntry& Row(const char* section, const char* key) {
-    for (ParamEntry* row = ParamTable; row < ParamTable + kParamTableRows; ++row) {
+    for (ParamEntry* row = ParamTable; row < ParamTable + ParamTableRows; ++row) {
         std::string name = row->name;
         name.erase(name.find_last_not_of(' ') + 1);
         if (row->kind != ParamKind::COMMENT && row->section == std::string(section) && name == key) return *row;
     }
     ADD_FAILURE() << "no row [" << section << "] " << key;
-    return ParamTable[kParamTableRows - 1];
+    return ParamTable[ParamTableRows - 1];
 }
 
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }

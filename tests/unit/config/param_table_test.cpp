@@ -12,7 +12,7 @@
 namespace {
 
 size_t BoundSize(ParamKind kind) {
-    return kind == ParamKind::STRING ? static_cast<size_t>(kStringSettingSize) : sizeof(int32_t);
+    return kind == ParamKind::STRING ? static_cast<size_t>(StringSettingSize) : sizeof(int32_t);
 }
 
 // A setting without a row keeps zero for good: no file can set it and no save
@@ -22,7 +22,7 @@ TEST(ParamTable, EverySettingHasExactlyOneRow) {
     std::vector<std::string> boundBy(sizeof(Settings));
     int rows = 0;
     for (const ParamEntry* row = ParamTable; row->kind != ParamKind::END; ++row, ++rows) {
-        ASSERT_LT(rows, kParamTableRows) << "the table ends with its END row";
+        ASSERT_LT(rows, ParamTableRows) << "the table ends with its END row";
         if (row->setting == nullptr) continue;
         const auto* bound = static_cast<const uint8_t*>(row->setting);
         const std::string name = std::string(row->section) + "." + row->name;
@@ -34,7 +34,7 @@ TEST(ParamTable, EverySettingHasExactlyOneRow) {
             boundBy[i] = name;
         }
     }
-    EXPECT_EQ(rows + 1, kParamTableRows) << "the END row is the table's last";
+    EXPECT_EQ(rows + 1, ParamTableRows) << "the END row is the table's last";
     for (size_t i = 0; i < sizeof(Settings); i += sizeof(int32_t))
         EXPECT_NE(boundBy[i], "") << "no row binds the setting at byte " << i << " of Settings";
 }

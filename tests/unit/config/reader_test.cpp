@@ -21,8 +21,8 @@ class Reader : public ConfigTest {};
 // back (without the lines a menu save adds for the menu's own settings).
 std::string LoadAndSave(const std::string& text) {
     WriteFileBytes(kCfg, text);
-    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
-    EXPECT_EQ(OpenConfigFile(ConfigAccess::kWrite, kCfg.c_str(), lineStore.rows), ConfigResult::kOk);
+    EXPECT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
+    EXPECT_EQ(OpenConfigFile(ConfigAccess::Write, kCfg.c_str(), lineStore.rows), ConfigResult::Ok);
     return ReadFileBytes(kCfg);
 }
 
@@ -34,7 +34,7 @@ TEST_F(Reader, MessagesComeInLineOrderAndReadingGoesOn) {
               "no delimiter here\n"                   // three boxes
               "    Unknown             = 1\n"
               "    VisibleInRaces      = no\n");      // still read after all that
-    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(system_double::shownBoxes,
               Errors({"Parameter \"pluginEnable\" is not found.",
                       "Invalid INTEGER value found.\nParameter : FontHeight          \nValue : \"12.0\"",
@@ -78,7 +78,7 @@ TEST_F(Reader, ANameIsFoundWhateverTheBlanksAndTabsAroundIt) {
 
 TEST_F(Reader, TextFromTheFileIsNeverAFormat) {
     WriteFileBytes(kCfg, "[Misc]\n%s%n%x = %s\n    FontHeight          = %n\n");
-    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(system_double::shownBoxes,
               Errors({"Parameter \"%s%n%x\" is not found.",
                       "Invalid INTEGER value found.\nParameter : FontHeight          \nValue : \"%n\"",
@@ -87,7 +87,7 @@ TEST_F(Reader, TextFromTheFileIsNeverAFormat) {
 
 TEST_F(Reader, AFileWithoutHeadersAppliesNothing) {
     WriteFileBytes(kCfg, "    PluginEnable        = false\n    FontHeight          = 20\n");
-    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(system_double::shownBoxes,
               Errors({"Parameter \"PluginEnable\" is not found.", "Parameter \"FontHeight\" is not found."}));
     EXPECT_EQ(settings.PluginEnable, 1);
@@ -96,9 +96,9 @@ TEST_F(Reader, AFileWithoutHeadersAppliesNothing) {
     // Not on a later load either, after a pass that ended in a section.
     system_double::Reset();
     WriteFileBytes(kCfg, "[Misc]\n");
-    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     WriteFileBytes(kCfg, "    FontHeight          = 20\n");
-    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(LoadConfigFile(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     EXPECT_EQ(settings.FontHeight, 17);
 }
 
@@ -211,14 +211,14 @@ TEST_F(Reader, ReadConfigLinesNeedsAStoreOfItsOwn) {
     FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     std::fputs("[Misc]\n    FontHeight          = 16\n", file);
-    EXPECT_EQ(ReadConfigLines(file, ParamTable), ConfigResult::kNoStore);  // no store
+    EXPECT_EQ(ReadConfigLines(file, ParamTable), ConfigResult::NoStore);   // no store
     ReplaceLineStore({ParamTable, 0});
-    EXPECT_EQ(ReadConfigLines(file, ParamTable), ConfigResult::kNoStore);  // the table serving as the store
+    EXPECT_EQ(ReadConfigLines(file, ParamTable), ConfigResult::NoStore);   // the table serving as the store
     ReplaceLineStore(MakeLineStore(1));
-    EXPECT_EQ(ReadConfigLines(file, ParamTable), ConfigResult::kNoStore);  // more lines than the store holds
-    EXPECT_EQ(ReadConfigLines(nullptr, ParamTable), ConfigResult::kNoArgument);
+    EXPECT_EQ(ReadConfigLines(file, ParamTable), ConfigResult::NoStore);   // more lines than the store holds
+    EXPECT_EQ(ReadConfigLines(nullptr, ParamTable), ConfigResult::NoArgument);
     ReplaceLineStore(MakeLineStore(2));
-    EXPECT_EQ(ReadConfigLines(file, ParamTable), ConfigResult::kOk);
+    EXPECT_EQ(ReadConfigLines(file, ParamTable), ConfigResult::Ok);
     EXPECT_EQ(settings.FontHeight, 16);
     std::fclose(file);
 }
@@ -228,27 +228,27 @@ TEST_F(Reader, AReadErrorIsReportedAndEndsThePass) {
     FILE* file = std::fopen("Plugins", "r");
     ASSERT_NE(file, nullptr);
     ReplaceLineStore(MakeLineStore(3));
-    EXPECT_EQ(ReadConfigLines(file, ParamTable), ConfigResult::kReadFailed);
+    EXPECT_EQ(ReadConfigLines(file, ParamTable), ConfigResult::ReadFailed);
     EXPECT_EQ(system_double::shownBoxes, Errors({"Error occured at fgets function."}));
     EXPECT_FALSE(std::ferror(file));
     std::fclose(file);
 }
 
 TEST_F(Reader, PrepareLineStoreCountsLinesOrMakesTheTableTheStore) {
-    EXPECT_EQ(PrepareLineStore(kCfg.c_str(), ParamTable), ConfigResult::kFileMissing);
+    EXPECT_EQ(PrepareLineStore(kCfg.c_str(), ParamTable), ConfigResult::FileMissing);
     EXPECT_EQ(lineStore.rows, ParamTable);
     EXPECT_EQ(lineStore.capacity, 0);
 
     WriteFileBytes(kCfg, "a\n\nb\n" + std::string(3000, 'c') + "\nlast");
-    ASSERT_EQ(PrepareLineStore(kCfg.c_str(), ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(PrepareLineStore(kCfg.c_str(), ParamTable), ConfigResult::Ok);
     ASSERT_EQ(lineStore.capacity, 6);
     EXPECT_EQ(lineStore.rows[5].kind, ParamKind::END);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(lineStore.rows[i].kind, ParamKind::COMMENT);
 
-    EXPECT_EQ(PrepareLineStore(nullptr, ParamTable), ConfigResult::kNoArgument);
-    EXPECT_EQ(PrepareLineStore("", ParamTable), ConfigResult::kNoArgument);
-    EXPECT_EQ(PrepareLineStore(kCfg.c_str(), nullptr), ConfigResult::kNoArgument);
-    EXPECT_EQ(PrepareLineStore("Plugins", ParamTable), ConfigResult::kReadFailed);  // exists, but cannot be read
+    EXPECT_EQ(PrepareLineStore(nullptr, ParamTable), ConfigResult::NoArgument);
+    EXPECT_EQ(PrepareLineStore("", ParamTable), ConfigResult::NoArgument);
+    EXPECT_EQ(PrepareLineStore(kCfg.c_str(), nullptr), ConfigResult::NoArgument);
+    EXPECT_EQ(PrepareLineStore("Plugins", ParamTable), ConfigResult::ReadFailed);  // exists, but cannot be read
     EXPECT_EQ(lineStore.rows, nullptr);
 }
 

@@ -134,8 +134,8 @@ TEST_F(LineSyntax, SeparateKeepsLinesTheRecordCannotHold) {
         EXPECT_EQ(shape.valueTooLong, c.valueTooLong);
         EXPECT_EQ(system_double::shownBoxes, Errors(c.messages));
         for (const char* field : {row.indent, row.section, row.name, row.delimiter, row.value})
-            EXPECT_LT(strnlen(field, kFieldSize), static_cast<size_t>(kFieldSize));
-        EXPECT_LT(strnlen(row.comment, kCommentSize), static_cast<size_t>(kCommentSize));
+            EXPECT_LT(strnlen(field, FieldSize), static_cast<size_t>(FieldSize));
+        EXPECT_LT(strnlen(row.comment, CommentSize), static_cast<size_t>(CommentSize));
     }
     // The longest parts that fit are not kept whole.
     ParamEntry row = {};

@@ -55,7 +55,7 @@ const FloatCase kFloatForms[] = {
 TEST_F(Writer, FloatsAreWrittenInTheFormOfTheirText) {
     for (const FloatCase& c : kFloatForms) {
         SCOPED_TRACE(std::to_string(c.value) + " over \"" + c.currentText + "\"");
-        char text[kFieldSize];
+        char text[FieldSize];
         FormatFloatValue(c.value, c.currentText, text, sizeof text);
         EXPECT_STREQ(text, c.written);
     }
@@ -80,7 +80,7 @@ TEST_F(Writer, DigitCountsOfTheFloatForm) {
 
 // A parameter row of the table, its setting set, written as one line.
 std::string Written(ParamEntry& row) {
-    char buffer[kLineSize] = "";
+    char buffer[LineSize] = "";
     EXPECT_EQ(FormatParamLine(buffer, &row), 0);
     return buffer;
 }
@@ -105,7 +105,7 @@ TEST_F(Writer, FormatParamLineWritesEachKindInItsForm) {
 }
 
 TEST_F(Writer, FormatParamLineAppendsAndSetsTheSection) {
-    char buffer[kLineSize] = "before\n";
+    char buffer[LineSize] = "before\n";
     ParamEntry& gauge = ParamTable[18];
     ASSERT_EQ(gauge.kind, ParamKind::SECTION);
     ASSERT_EQ(FormatParamLine(buffer, &gauge), 0);
@@ -121,13 +121,13 @@ TEST_F(Writer, AnEmptyValueIsWrittenEmptyEvenWhenBound) {
     std::strcpy(line.delimiter, "=");
     line.kind = ParamKind::DWORD;
     line.setting = &settings.Font;
-    char buffer[kLineSize] = "";
+    char buffer[LineSize] = "";
     ASSERT_EQ(FormatParamLine(buffer, &line), 0);
     EXPECT_STREQ(buffer, "Font                =\n");
 }
 
 TEST_F(Writer, FormatParamLineFailsWithoutWritingAnything) {
-    char buffer[kLineSize] = "kept";
+    char buffer[LineSize] = "kept";
     settings.VisibleInRaces = 2;
     EXPECT_EQ(FormatParamLine(buffer, &Row("Misc", "VisibleInRaces")), E_FAIL);
     EXPECT_STREQ(buffer, "kept");
@@ -147,7 +147,7 @@ TEST_F(Writer, WriteConfigLinesStopsAtTheFailingRow) {
     settings.UseMilePerHour = 2;
     FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(WriteConfigLines(file, ParamTable), ConfigResult::kWriteFailed);
+    EXPECT_EQ(WriteConfigLines(file, ParamTable), ConfigResult::WriteFailed);
     long written = std::ftell(file);
     std::rewind(file);
     std::string text(static_cast<size_t>(written), '\0');
@@ -157,7 +157,7 @@ TEST_F(Writer, WriteConfigLinesStopsAtTheFailingRow) {
     std::string golden = Golden("default_768.cfg");
     size_t gauge = golden.find("[Gauge]");
     EXPECT_EQ(text, golden.substr(0, golden.find('\n', gauge) + 1));
-    EXPECT_EQ(WriteConfigLines(nullptr, ParamTable), ConfigResult::kNoArgument);
+    EXPECT_EQ(WriteConfigLines(nullptr, ParamTable), ConfigResult::NoArgument);
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(ChainTest, LogNamesEntriesHookedByOthersAndRefusedWithTheirBytes) {
     for (const Case& c : cases) {
         std::memset(createEntry, 0xCC, sizeof createEntry);
         std::memcpy(createEntry, c.entry.data(), c.entry.size());
-        StartLog(kLogPath);
+        StartLog(LogPath);
         EXPECT_EQ(InstallCreateHook(), c.installed) << c.name;
         // Told once: a second try adds nothing.
         InstallCreateHook();

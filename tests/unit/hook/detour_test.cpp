@@ -43,24 +43,24 @@ TEST(ComposePatch, WritesEveryKindAndFillsTheWindowWithNops) {
         Bytes bytes;
     };
     const Case cases[] = {
-        {PatchNearJump, {0xE9, 0xFB, 0x3F, 0x00, 0x00, 0x90}},
-        {PatchPushReturn, {0x68, 0x00, 0x50, 0x00, 0x00, 0xC3, 0x90}},
-        {PatchNopNearJump, {0x90, 0xE9, 0xFA, 0x3F, 0x00, 0x00, 0x90}},
-        {PatchTwoNopsNearJump, {0x90, 0x90, 0xE9, 0xF9, 0x3F, 0x00, 0x00, 0x90}},
-        {PatchCarrySetJump, {0xF9, 0x0F, 0x82, 0xF9, 0x3F, 0x00, 0x00, 0x90}},
-        {PatchCarryClearJump, {0xF8, 0x0F, 0x83, 0xF9, 0x3F, 0x00, 0x00, 0x90}},
+        {PatchKind::NearJump, {0xE9, 0xFB, 0x3F, 0x00, 0x00, 0x90}},
+        {PatchKind::PushReturn, {0x68, 0x00, 0x50, 0x00, 0x00, 0xC3, 0x90}},
+        {PatchKind::NopNearJump, {0x90, 0xE9, 0xFA, 0x3F, 0x00, 0x00, 0x90}},
+        {PatchKind::TwoNopsNearJump, {0x90, 0x90, 0xE9, 0xF9, 0x3F, 0x00, 0x00, 0x90}},
+        {PatchKind::CarrySetJump, {0xF9, 0x0F, 0x82, 0xF9, 0x3F, 0x00, 0x00, 0x90}},
+        {PatchKind::CarryClearJump, {0xF8, 0x0F, 0x83, 0xF9, 0x3F, 0x00, 0x00, 0x90}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Window(c.kind, 0x1000, 0x5000, static_cast<uint32_t>(c.bytes.size())), c.bytes) << c.kind;
+        EXPECT_EQ(Window(c.kind, 0x1000, 0x5000, static_cast<uint32_t>(c.bytes.size())), c.bytes) << static_cast<int>(c.kind);
     }
     // A hook below the entry gives a negative offset.
-    EXPECT_EQ(Window(PatchNearJump, 0x5000, 0x1000, 5), (Bytes{0xE9, 0xFB, 0xBF, 0xFF, 0xFF}));
+    EXPECT_EQ(Window(PatchKind::NearJump, 0x5000, 0x1000, 5), (Bytes{0xE9, 0xFB, 0xBF, 0xFF, 0xFF}));
 }
 
 TEST(ComposePatch, RefusesAKindWithoutPatchOrATooSmallWindow) {
     Bytes window(8, 0xAA);
     EXPECT_FALSE(ComposePatch(static_cast<PatchKind>(6), 0x1000, 0x5000, 8, window.data()));
-    EXPECT_FALSE(ComposePatch(PatchCarrySetJump, 0x1000, 0x5000, 6, window.data()));
+    EXPECT_FALSE(ComposePatch(PatchKind::CarrySetJump, 0x1000, 0x5000, 6, window.data()));
     EXPECT_EQ(window, Bytes(8, 0xAA));
 }
 
@@ -69,8 +69,8 @@ TEST(ComposeTrampoline, HotPatchEntryAtChosenAddresses) {
     Bytes trampoline(13);
     ComposeTrampoline(entry, 5, 0x1000, 0x9000, trampoline.data());
     EXPECT_EQ(trampoline, (Bytes{0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0xE9, 0xFB, 0x7F, 0xFF, 0xFF, 0xCC, 0x90, 0xC3}));
-    EXPECT_EQ(Window(PatchNearJump, 0x1000, 0x5000, 5), (Bytes{0xE9, 0xFB, 0x3F, 0x00, 0x00}));
-    EXPECT_EQ(Window(PatchPushReturn, 0x1000, 0x5000, 6), (Bytes{0x68, 0x00, 0x50, 0x00, 0x00, 0xC3}));
+    EXPECT_EQ(Window(PatchKind::NearJump, 0x1000, 0x5000, 5), (Bytes{0xE9, 0xFB, 0x3F, 0x00, 0x00}));
+    EXPECT_EQ(Window(PatchKind::PushReturn, 0x1000, 0x5000, 6), (Bytes{0x68, 0x00, 0x50, 0x00, 0x00, 0xC3}));
 }
 
 // Code buffers and the double's trampolines both lie in the test program's
@@ -104,18 +104,18 @@ TEST_F(DetourTest, PatchesTheWindowAndBuildsTheTrampoline) {
         uint32_t window;
     };
     const Case cases[] = {
-        {{0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x8B, 0x45, 0x08}, PatchNearJump, 0, 5},
-        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B, 0x45, 0x08}, PatchNearJump, 0, 6},
-        {{0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x8B, 0x45, 0x08}, PatchPushReturn, 0, 8},
-        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B, 0x45, 0x08}, PatchCarryClearJump, 0, 9},
-        {{0x64, 0xA1, 0x18, 0x00, 0x00, 0x00, 0xC3}, PatchNearJump, 0, 6},
-        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B, 0x45, 0x08}, PatchNearJump, 9, 9},  // size given
+        {{0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x8B, 0x45, 0x08}, PatchKind::NearJump, 0, 5},
+        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B, 0x45, 0x08}, PatchKind::NearJump, 0, 6},
+        {{0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x8B, 0x45, 0x08}, PatchKind::PushReturn, 0, 8},
+        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B, 0x45, 0x08}, PatchKind::CarryClearJump, 0, 9},
+        {{0x64, 0xA1, 0x18, 0x00, 0x00, 0x00, 0xC3}, PatchKind::NearJump, 0, 6},
+        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B, 0x45, 0x08}, PatchKind::NearJump, 9, 9},  // size given
     };
     for (const Case& c : cases) {
         memory_double::Reset();
         Bytes original = Load(c.code);
         uint8_t* trampoline = static_cast<uint8_t*>(Detour(codeBuffer, hookBuffer, c.kind, c.size));
-        ASSERT_NE(trampoline, nullptr) << c.kind;
+        ASSERT_NE(trampoline, nullptr) << static_cast<int>(c.kind);
         uint32_t n = c.window;
 
         Bytes expectedWindow = Window(c.kind, Address32(codeBuffer), Address32(hookBuffer), n);
@@ -148,19 +148,19 @@ TEST_F(DetourTest, RefusesEntriesThatCannotBeMovedAndLeavesThemAlone) {
     };
     const DetourRefusal unmovable = DetourRefusal::UnmovableCode;
     const Case cases[] = {
-        {{0xEB, 0x10, 0x90, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // jmp short ends too soon
-        {{0xE9, 0x10, 0x00, 0x00, 0x00, 0x90, 0x90}, PatchCarrySetJump, 0, unmovable},    // jmp ends before 7 bytes
-        {{0xFF, 0xE0, 0x90, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // jmp eax ends too soon
-        {{0xC3, 0x90, 0x90, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // ret
-        {{0xC2, 0x08, 0x00, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // ret 8
-        {{0x55, 0xE2, 0x03, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // loop: no inverse
-        {{0x55, 0xE3, 0x03, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // jecxz: no inverse
-        {{0x66, 0xE9, 0x10, 0x00, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // 16-bit jmp
-        {{0x55, 0x74, 0xFF, 0x90, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // je into its own middle
-        {{0x55, 0x0F, 0x40, 0xC1, 0x90, 0x90}, PatchNearJump, 0, unmovable},              // cmovo: not decoded
+        {{0xEB, 0x10, 0x90, 0x90, 0x90, 0x90}, PatchKind::NearJump, 0, unmovable},        // jmp short ends too soon
+        {{0xE9, 0x10, 0x00, 0x00, 0x00, 0x90, 0x90}, PatchKind::CarrySetJump, 0, unmovable}, // jmp ends before 7 bytes
+        {{0xFF, 0xE0, 0x90, 0x90, 0x90, 0x90}, PatchKind::NearJump, 0, unmovable},        // jmp eax ends too soon
+        {{0xC3, 0x90, 0x90, 0x90, 0x90, 0x90}, PatchKind::NearJump, 0, unmovable},        // ret
+        {{0xC2, 0x08, 0x00, 0x90, 0x90, 0x90}, PatchKind::NearJump, 0, unmovable},        // ret 8
+        {{0x55, 0xE2, 0x03, 0x90, 0x90, 0x90}, PatchKind::NearJump, 0, unmovable},        // loop: no inverse
+        {{0x55, 0xE3, 0x03, 0x90, 0x90, 0x90}, PatchKind::NearJump, 0, unmovable},        // jecxz: no inverse
+        {{0x66, 0xE9, 0x10, 0x00, 0x90, 0x90}, PatchKind::NearJump, 0, unmovable},        // 16-bit jmp
+        {{0x55, 0x74, 0xFF, 0x90, 0x90, 0x90}, PatchKind::NearJump, 0, unmovable},        // je into its own middle
+        {{0x55, 0x0F, 0x40, 0xC1, 0x90, 0x90}, PatchKind::NearJump, 0, unmovable},        // cmovo: not decoded
         {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10}, static_cast<PatchKind>(6), 0, DetourRefusal::UnknownKind},
-        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10}, PatchNearJump, 3, DetourRefusal::WindowTooSmall},
-        {{0x90}, PatchNearJump, WidestWindow + 1, DetourRefusal::WindowTooWide},  // beyond a trampoline slot
+        {{0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10}, PatchKind::NearJump, 3, DetourRefusal::WindowTooSmall},
+        {{0x90}, PatchKind::NearJump, WidestWindow + 1, DetourRefusal::WindowTooWide},  // beyond a trampoline slot
     };
     for (const Case& c : cases) {
         Bytes original = Load(c.code);
@@ -171,8 +171,8 @@ TEST_F(DetourTest, RefusesEntriesThatCannotBeMovedAndLeavesThemAlone) {
         EXPECT_EQ(Current(), original);
     }
     std::atomic<void*> trampoline{nullptr};
-    EXPECT_EQ(PlaceDetour(nullptr, hookBuffer, PatchNearJump, 0, &trampoline), DetourRefusal::NoAddress);
-    EXPECT_EQ(PlaceDetour(codeBuffer, nullptr, PatchNearJump, 0, &trampoline), DetourRefusal::NoAddress);
+    EXPECT_EQ(PlaceDetour(nullptr, hookBuffer, PatchKind::NearJump, 0, &trampoline), DetourRefusal::NoAddress);
+    EXPECT_EQ(PlaceDetour(codeBuffer, nullptr, PatchKind::NearJump, 0, &trampoline), DetourRefusal::NoAddress);
     EXPECT_TRUE(memory_double::protectionChanges.empty());
 }
 
@@ -180,20 +180,20 @@ TEST_F(DetourTest, LeavesTheTargetAloneWhenMemoryIsRefused) {
     Bytes original = Load({0x8B, 0xFF, 0x55, 0x8B, 0xEC});
     std::atomic<void*> trampoline{nullptr};
     memory_double::allocationSucceeds = false;
-    EXPECT_EQ(PlaceDetour(codeBuffer, hookBuffer, PatchNearJump, 0, &trampoline), DetourRefusal::PoolFull);
+    EXPECT_EQ(PlaceDetour(codeBuffer, hookBuffer, PatchKind::NearJump, 0, &trampoline), DetourRefusal::PoolFull);
     EXPECT_EQ(Current(), original);
 
     // A refused protection change gives the trampoline back.
     memory_double::allocationSucceeds = true;
     memory_double::protectionSucceeds = false;
-    EXPECT_EQ(PlaceDetour(codeBuffer, hookBuffer, PatchNearJump, 0, &trampoline), DetourRefusal::ProtectionRefused);
+    EXPECT_EQ(PlaceDetour(codeBuffer, hookBuffer, PatchKind::NearJump, 0, &trampoline), DetourRefusal::ProtectionRefused);
     EXPECT_EQ(Current(), original);
     EXPECT_EQ(trampoline.load(), nullptr);
 }
 
 TEST_F(DetourTest, RemoveWritesBackOnlyTheWindow) {
     Bytes original = Load({0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B, 0x45, 0x08});
-    uint8_t* trampoline = static_cast<uint8_t*>(Detour(codeBuffer, hookBuffer, PatchNearJump, 0));
+    uint8_t* trampoline = static_cast<uint8_t*>(Detour(codeBuffer, hookBuffer, PatchKind::NearJump, 0));
     ASSERT_NE(trampoline, nullptr);
     EXPECT_EQ(Bytes(trampoline + 11, trampoline + 14), (Bytes{0xCC, 0x90, 0xC3}));
 
@@ -223,7 +223,7 @@ TEST_F(DetourTest, RemoveRestoresFromTheRecordWhateverTheSavedBytesHold) {
     };
     for (const Case& c : cases) {
         Bytes original = Load(c.code);
-        void* trampoline = Detour(codeBuffer, hookBuffer, PatchNearJump, c.size);
+        void* trampoline = Detour(codeBuffer, hookBuffer, PatchKind::NearJump, c.size);
         ASSERT_NE(trampoline, nullptr);
         EXPECT_EQ(RemoveDetour(trampoline), 1);
         EXPECT_EQ(Current(), original);
@@ -241,7 +241,7 @@ TEST_F(DetourTest, RemoveRefusesWhatItCannotRestore) {
     // With the protection refused, the entry stays detoured and the
     // trampoline stays valid for a later attempt.
     Bytes original = Load({0x8B, 0xFF, 0x55, 0x8B, 0xEC});
-    uint8_t* trampoline = static_cast<uint8_t*>(Detour(codeBuffer, hookBuffer, PatchNearJump, 0));
+    uint8_t* trampoline = static_cast<uint8_t*>(Detour(codeBuffer, hookBuffer, PatchKind::NearJump, 0));
     ASSERT_NE(trampoline, nullptr);
     Bytes patched = Current();
     Bytes saved(trampoline, trampoline + 13);
@@ -285,12 +285,12 @@ TEST_F(DetourTest, StandsOverAnotherHooksJumpAndWritesOnlyItsBytes) {
         memory_double::Reset();
         Bytes original = Load(c.code);
         uint8_t* entry = codeBuffer + c.padding;
-        uint8_t* trampoline = static_cast<uint8_t*>(Detour(entry, hookBuffer, PatchNearJump, 0));
+        uint8_t* trampoline = static_cast<uint8_t*>(Detour(entry, hookBuffer, PatchKind::NearJump, 0));
         ASSERT_NE(trampoline, nullptr) << c.name;
 
         // The patch replaces the other's jump, and nothing else.
         Bytes expected = original;
-        Bytes patch = Window(PatchNearJump, buffer + c.window, Address32(hookBuffer), c.windowSize);
+        Bytes patch = Window(PatchKind::NearJump, buffer + c.window, Address32(hookBuffer), c.windowSize);
         std::copy(patch.begin(), patch.end(), expected.begin() + c.window);
         EXPECT_EQ(Current(), expected) << c.name;
         ASSERT_EQ(memory_double::protectionChanges.size(), 2u) << c.name;
@@ -343,7 +343,7 @@ TEST_F(DetourTest, RestoresOnlyThePatchItWrote) {
             const uint8_t pushReturn[] = {0x68, 0x00, 0x50, 0x00, 0x00, 0xC3};
             std::memcpy(codeBuffer, pushReturn, sizeof pushReturn);
         }
-        uint8_t* trampoline = static_cast<uint8_t*>(Detour(codeBuffer, hookBuffer, PatchNearJump, 0));
+        uint8_t* trampoline = static_cast<uint8_t*>(Detour(codeBuffer, hookBuffer, PatchKind::NearJump, 0));
         ASSERT_NE(trampoline, nullptr) << c.name;
         c.meddle(prologue);
         const Bytes meddled = Current();
@@ -358,7 +358,7 @@ TEST_F(DetourTest, RestoresOnlyThePatchItWrote) {
     }
     EXPECT_EQ(RestoreEntry(strangerBlock), RestoreResult::NotATrampoline);
     Load(prologue);
-    void* trampoline = Detour(codeBuffer, hookBuffer, PatchNearJump, 0);
+    void* trampoline = Detour(codeBuffer, hookBuffer, PatchKind::NearJump, 0);
     memory_double::protectionSucceeds = false;
     EXPECT_EQ(RestoreEntry(trampoline), RestoreResult::ProtectionRefused);
     memory_double::protectionSucceeds = true;
@@ -375,7 +375,7 @@ alignas(4096) uint8_t departingModule[4096];
 TEST_F(DetourTest, CodeThatWentWithItsModuleIsNeitherReadNorWritten) {
     const Bytes prologue = {0x55, 0x8B, 0xEC, 0x8B, 0xE5, 0x5D, 0xC3};
     std::memcpy(departingModule, prologue.data(), prologue.size());
-    void* trampoline = Detour(departingModule, hookBuffer, PatchNearJump, 0);
+    void* trampoline = Detour(departingModule, hookBuffer, PatchKind::NearJump, 0);
     ASSERT_NE(trampoline, nullptr);
 
     ASSERT_EQ(mprotect(departingModule, sizeof departingModule, PROT_NONE), 0);
@@ -384,7 +384,7 @@ TEST_F(DetourTest, CodeThatWentWithItsModuleIsNeitherReadNorWritten) {
     EXPECT_EQ(RestoreEntry(trampoline), RestoreResult::EntryGone);
     EXPECT_EQ(RemoveDetour(trampoline), 0);
     std::atomic<void*> again{nullptr};
-    EXPECT_EQ(PlaceDetour(departingModule, hookBuffer, PatchNearJump, 0, &again), DetourRefusal::EntryNotMapped);
+    EXPECT_EQ(PlaceDetour(departingModule, hookBuffer, PatchKind::NearJump, 0, &again), DetourRefusal::EntryNotMapped);
     EXPECT_EQ(again.load(), nullptr);
     EXPECT_TRUE(memory_double::protectionChanges.empty()) << "nothing is written where nothing is mapped";
     EXPECT_EQ(TrampolineSlotsInUse(), 1u);

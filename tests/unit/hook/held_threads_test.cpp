@@ -61,7 +61,7 @@ TEST_F(HeldThreadsTest, PatchingMovesThreadsInsideTheWindowToTheTrampoline) {
     for (const Case& c : cases) threads_double::instructions.push_back(At(code, c.windowOffset));
     threads_double::instructions.push_back(At(code, Outside));
 
-    void* trampoline = Detour(code, hook, PatchNearJump, 0);
+    void* trampoline = Detour(code, hook, PatchKind::NearJump, 0);
     ASSERT_NE(trampoline, nullptr);
     EXPECT_EQ(threads_double::holds, 1);
     Places expected;
@@ -72,7 +72,7 @@ TEST_F(HeldThreadsTest, PatchingMovesThreadsInsideTheWindowToTheTrampoline) {
 }
 
 TEST_F(HeldThreadsTest, RestoringMovesThreadsInTheTrampolineBackToTheWindow) {
-    void* trampoline = Detour(code, hook, PatchNearJump, 0);
+    void* trampoline = Detour(code, hook, PatchKind::NearJump, 0);
     ASSERT_NE(trampoline, nullptr);
     struct Case {
         uint32_t trampolineOffset;
@@ -99,7 +99,7 @@ TEST_F(HeldThreadsTest, RestoringMovesThreadsInTheTrampolineBackToTheWindow) {
 }
 
 TEST_F(HeldThreadsTest, AnEntryThatIsNotRestoredMovesNoThread) {
-    void* trampoline = Detour(code, hook, PatchNearJump, 0);
+    void* trampoline = Detour(code, hook, PatchKind::NearJump, 0);
     ASSERT_NE(trampoline, nullptr);
     const uint8_t otherJump[] = {0xE9, 0x00, 0x10, 0x00, 0x00};
     std::memcpy(code, otherJump, sizeof otherJump);

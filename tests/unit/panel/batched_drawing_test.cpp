@@ -196,7 +196,7 @@ TEST_F(BatchedDrawingTest, BatchedCallsUseTheObjectsMadeForTheDevice) {
 // nothing more: the device keeps its line drawers, and the next frame is
 // whole. Failures in fewer frames in a row than the count never add up.
 TEST_F(BatchedDrawingTest, APassingFailureCostsItsStrokeAndNothingMore) {
-    for (int32_t passing : {E_FAIL, graphics_double::kInvalidCall}) {
+    for (int32_t passing : {E_FAIL, graphics_double::InvalidCall}) {
         SCOPED_TRACE(passing);
         SetUp();
         const Picture expected = LineDrawnPicture();
@@ -214,7 +214,7 @@ TEST_F(BatchedDrawingTest, APassingFailureCostsItsStrokeAndNothingMore) {
         // whole frame.
         int32_t draws = 3 * 36;
         for (int32_t row = 0; row < 3; ++row) {
-            for (int32_t frame = 0; frame < kFramesOfFailedDraws - 1; ++frame) {
+            for (int32_t frame = 0; frame < FramesOfFailedDraws - 1; ++frame) {
                 graphics_double::FailCall(Call::Draw, draws + 1 + frame, passing);
                 draws += 36;
                 Frame();
@@ -228,7 +228,7 @@ TEST_F(BatchedDrawingTest, APassingFailureCostsItsStrokeAndNothingMore) {
     }
 }
 
-// Draws that fail in kFramesOfFailedDraws frames in a row are no passing
+// Draws that fail in FramesOfFailedDraws frames in a row are no passing
 // fault: from the failed stroke of the last of them on, the device draws
 // batched, and the log says why.
 TEST_F(BatchedDrawingTest, DrawsFailingFrameAfterFrameTurnTheDeviceToBatched) {
@@ -236,7 +236,7 @@ TEST_F(BatchedDrawingTest, DrawsFailingFrameAfterFrameTurnTheDeviceToBatched) {
     log_double::Reset();
     StartLog("test.log");
     graphics_double::FailEveryCall(Call::Draw, E_FAIL);
-    for (int32_t frame = 1; frame < kFramesOfFailedDraws; ++frame) {
+    for (int32_t frame = 1; frame < FramesOfFailedDraws; ++frame) {
         Frame();
         EXPECT_EQ(Count(Call::Draw), 36);
         EXPECT_EQ(Count(Call::CreateSprite), 0);

@@ -167,7 +167,7 @@ TEST_F(DeviceChoice, AFailedDeviceAndABusyFrameLeaveThePanelAsItIs) {
     // While InitProc holds the device lock on another thread, a frame draws
     // nothing rather than wait; the next one draws again.
     {
-        PanelDeviceGuard creating(PanelDeviceGuard::Mode::kWait);
+        PanelDeviceGuard creating(PanelDeviceGuard::Mode::Wait);
         EXPECT_EQ(Frame(), "");
     }
     EXPECT_NE(Frame(), "");
@@ -187,8 +187,8 @@ TEST_F(DeviceChoice, ReleaseGivesBackTheHoldOnAWaitingDevice) {
 TEST_F(DeviceChoice, AResetToAnotherHeightLaysThePanelOutForIt) {
     GameFolder game;
     ASSERT_TRUE(game.Enter());
-    WriteFileBytes(kConfigPath, "");  // sets nothing: scale and height follow the screen
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    WriteFileBytes(ConfigPath, "");  // sets nothing: scale and height follow the screen
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     ASSERT_EQ(Create(kGame), 0);
     graphics_double::backBuffer = {1024, 768};
     PanelDeviceLost();

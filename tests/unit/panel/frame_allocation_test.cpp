@@ -20,12 +20,12 @@ TEST(AllocationCounter, CountsAllocations) {
 TEST_F(PanelTest, FrameAllocatesNothing) {
     InitDefaultPanel();
     host_memory_double::PutHost(VariantOne);
-    host_memory_double::WriteFloat(host_memory_double::kCarInfoObject + host_memory_double::kStageTime, 83.4567f);
-    host_memory_double::WriteFloat(host_memory_double::kCarInfoObject + host_memory_double::kSpeed, 123.4f);
+    host_memory_double::WriteFloat(host_memory_double::kCarInfoObject + host_memory_double::StageTime, 83.4567f);
+    host_memory_double::WriteFloat(host_memory_double::kCarInfoObject + host_memory_double::Speed, 123.4f);
     graphics_double::recordCalls = false;
     for (bool batched : {false, true}) {
         if (batched) {
-            graphics_double::FailEveryCall(graphics_double::Call::Draw, kLineDrawNotImplemented);
+            graphics_double::FailEveryCall(graphics_double::Call::Draw, LineDrawNotImplemented);
             RenderProc(nullptr);
             ASSERT_TRUE(panel.batched.active);
         }

@@ -23,8 +23,8 @@ float FloatOfBits(uint32_t bits) {
 }
 
 void ExpectIntegerReadout(const char* format, int value, const char* unit) {
-    char expected[kGaugeTextSize];
-    char actual[kGaugeTextSize];
+    char expected[GaugeTextSize];
+    char actual[GaugeTextSize];
     std::snprintf(expected, sizeof expected, format, value, unit);
     std::memset(actual, 'x', sizeof actual);
     FormatReadout(actual, format, value, unit);
@@ -32,8 +32,8 @@ void ExpectIntegerReadout(const char* format, int value, const char* unit) {
 }
 
 void ExpectMetresReadout(float value, const char* unit) {
-    char expected[kGaugeTextSize];
-    char actual[kGaugeTextSize];
+    char expected[GaugeTextSize];
+    char actual[GaugeTextSize];
     std::snprintf(expected, sizeof expected, "%#.1f%s", static_cast<double>(value), unit);
     FormatReadout(actual, "%#.1f%s", static_cast<double>(value), unit);
     ASSERT_STREQ(actual, expected) << std::hexfloat << value;
@@ -50,8 +50,8 @@ TEST(ReadoutFormat, IntegersMatchSnprintf) {
 TEST(ReadoutFormat, ZeroPaddedFieldsMatchSnprintf) {
     for (int minutes : {0, 5, 59, 99, 100, -3})
         for (int milliseconds : {0, 7, 70, 457, 999}) {
-            char expected[kGaugeTextSize];
-            char actual[kGaugeTextSize];
+            char expected[GaugeTextSize];
+            char actual[GaugeTextSize];
             std::snprintf(expected, sizeof expected, "Time  %02d:%02d.%03d", minutes, 7, milliseconds);
             FormatReadout(actual, "Time  %02d:%02d.%03d", minutes, 7, milliseconds);
             ASSERT_STREQ(actual, expected);

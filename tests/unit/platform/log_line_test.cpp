@@ -10,7 +10,7 @@ namespace {
 
 const LogTime kMorning = {7, 5, 3, 9};
 
-std::string Composed(const std::string& text, uint32_t size = kLogComposedLength) {
+std::string Composed(const std::string& text, uint32_t size = LogComposedLength) {
     std::string line(size, '\xAA');
     const uint32_t length = ComposeLogLine(&line[0], size, kMorning, text.c_str());
     EXPECT_LE(length, size);
@@ -38,9 +38,9 @@ TEST(LogLine, StampTextAndLineEnd) {
 }
 
 TEST(LogLine, ALongestLineOfBreaksIsWrittenWhole) {
-    const std::string breaks(kLogLineLength, '\n');
+    const std::string breaks(LogLineLength, '\n');
     std::string expected = "07:05:03.009 ";
-    for (uint32_t i = 0; i < kLogLineLength; ++i) expected += " / ";
+    for (uint32_t i = 0; i < LogLineLength; ++i) expected += " / ";
     EXPECT_EQ(Composed(breaks), expected + "\r\n");
 }
 

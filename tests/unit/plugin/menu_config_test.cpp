@@ -46,7 +46,7 @@ public:
     void SetUp() override {
         PluginTest::SetUp();
         ASSERT_TRUE(folder.Enter());
-        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
         ASSERT_TRUE(system_double::shownBoxes.empty());
         panel.PanelDevice = reinterpret_cast<GraphicsDevice*>(0x1000);
         graphics_double::Reset();
@@ -75,7 +75,7 @@ public:
 };
 
 TEST_F(MenuWithConfig, SaveWritesTheMenuChangesAndLoadUndoesUnsavedOnes) {
-    Open(kSettingsPage, kLayoutX);
+    Open(SettingsPage, kLayoutX);
     Right();
     ASSERT_EQ(settings.MorvelLayoutX, 40.0f);
     plugin.cursor = kSave;
@@ -97,10 +97,10 @@ TEST_F(MenuWithConfig, SaveWritesTheMenuChangesAndLoadUndoesUnsavedOnes) {
 // setting that moved must then stand in the saved file.
 TEST_F(MenuWithConfig, EverySettingTheMenuChangesIsSavedIntoAFileWithoutItsLine) {
     WriteFileBytes("Plugins/MorvelPlugin.cfg", "; no settings\n");
-    ASSERT_EQ(LoadConfigFile(kConfigPath, ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(LoadConfigFile(ConfigPath, ParamTable), ConfigResult::Ok);
     const Settings before = settings;
     for (int32_t item = 1; item < kSave; ++item) {
-        Open(kSettingsPage, item);
+        Open(SettingsPage, item);
         Right();
     }
     plugin.cursor = kSave;
@@ -126,7 +126,7 @@ TEST_F(MenuWithConfig, SelectShowsTheConfirmationFor2100MillisecondsFromTheNextF
         const char* confirmation;
     };
     for (const Case& c : {Case{kSave, "Settings are saved."}, Case{kLoad, "Settings are loaded."}}) {
-        Open(kSettingsPage, c.item);
+        Open(SettingsPage, c.item);
         system_double::tickCount = 1000;
         Select();
         EXPECT_EQ(ValueAt(c.item, 5000), "") << "the first frame starts the count";
@@ -139,9 +139,9 @@ TEST_F(MenuWithConfig, SelectShowsTheConfirmationFor2100MillisecondsFromTheNextF
 }
 
 TEST_F(MenuWithConfig, SavesAndLoadsThroughLeftOrRightAreNotConfirmed) {
-    Open(kSettingsPage, kSave);
+    Open(SettingsPage, kSave);
     Right();
-    Open(kSettingsPage, kLoad);
+    Open(SettingsPage, kLoad);
     Left();
     for (uint32_t tick : {2000u, 2100u, 3000u}) {
         EXPECT_EQ(ValueAt(kSave, tick), "");
@@ -153,7 +153,7 @@ TEST_F(MenuWithConfig, SavesAndLoadsThroughLeftOrRightAreNotConfirmed) {
 TEST_F(MenuWithConfig, ASecondSaveIsConfirmedWhateverTheFirstLeftBehind) {
     // A save confirmed, then a load pressed while it still shows, so that the
     // save's count is never finished.
-    Open(kSettingsPage, kSave);
+    Open(SettingsPage, kSave);
     Select();
     EXPECT_EQ(ValueAt(kSave, 5000), "");
     EXPECT_EQ(ValueAt(kSave, 6000), "Settings are saved.");
@@ -171,7 +171,7 @@ TEST_F(MenuWithConfig, ASecondSaveIsConfirmedWhateverTheFirstLeftBehind) {
 
 TEST_F(MenuWithConfig, FailedSaveOrLoadShowsAnInfoBoxAndNoConfirmation) {
     system_double::replaceSucceeds = false;
-    Open(kSettingsPage, kSave);
+    Open(SettingsPage, kSave);
     Select();
     EXPECT_EQ(system_double::shownBoxes, (std::vector<ShownBox>{{"SaveConfigFile Failed", "Info"}}));
     EXPECT_EQ(plugin.lastSelect, 0);
@@ -195,14 +195,14 @@ TEST_F(MenuWithConfig, FailedSaveOrLoadShowsAnInfoBoxAndNoConfirmation) {
 // and not again at each step of the scale or the placement, which move no
 // gauge to another cell.
 TEST_F(MenuWithConfig, OnlyALoadTellsOfGaugesThatShareACell) {
-    const std::string created = ReadFileBytes(kConfigPath);
+    const std::string created = ReadFileBytes(ConfigPath);
     std::string file = created;
     const std::string gear = "    Gear                = 1 ";
     ASSERT_NE(file.find(gear), std::string::npos);
     file.replace(file.find(gear), gear.size(), "    Gear                = 0 ");
-    WriteFileBytes(kConfigPath, file);
+    WriteFileBytes(ConfigPath, file);
 
-    Open(kSettingsPage, kLoad);
+    Open(SettingsPage, kLoad);
     Select();
     const std::vector<ShownBox> shared = {{"Position Repetition\n\"ShiftUpLight\" and \"Gear\"", "Warning"}};
     EXPECT_EQ(system_double::shownBoxes, shared);
@@ -210,18 +210,18 @@ TEST_F(MenuWithConfig, OnlyALoadTellsOfGaugesThatShareACell) {
     system_double::shownBoxes.clear();
     const int32_t steps[] = {kScale, kLayoutX, kLayoutY, kSave};
     for (int32_t item : steps) {
-        Open(kSettingsPage, item);
+        Open(SettingsPage, item);
         Right();
     }
-    Open(kSettingsPage, 0);
+    Open(SettingsPage, 0);
     Select();  // test mode on
     EXPECT_TRUE(system_double::shownBoxes.empty()) << system_double::shownBoxes[0];
     EXPECT_EQ(Rebuilds(), 6);
 
     // The table keeps the last value text read as its default: the created
     // file read again gives it back for the tests after this one.
-    WriteFileBytes(kConfigPath, created);
-    ASSERT_EQ(LoadConfigFile(kConfigPath, ParamTable), ConfigResult::kOk);
+    WriteFileBytes(ConfigPath, created);
+    ASSERT_EQ(LoadConfigFile(ConfigPath, ParamTable), ConfigResult::Ok);
 }
 
 TEST_F(MenuWithConfig, PanelIsLaidOutAgainAfterEveryChangeThatMovesOrShowsIt) {
@@ -245,7 +245,7 @@ TEST_F(MenuWithConfig, PanelIsLaidOutAgainAfterEveryChangeThatMovesOrShowsIt) {
         {"load", kLoad, &PluginTest::Right, 1},
     };
     for (const Case& c : cases) {
-        Open(kSettingsPage, c.item);
+        Open(SettingsPage, c.item);
         graphics_double::ClearCalls();
         (this->*c.press)();
         EXPECT_EQ(Rebuilds(), c.rebuilds) << c.what;

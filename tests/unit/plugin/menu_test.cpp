@@ -63,7 +63,7 @@ TEST_F(MenuPages, FreshPluginShowsTheSettingsPageWithTheCursorOnTest) {
 
 TEST_F(MenuPages, StartStagePageOffersTheInitialChoices) {
     Left();  // from "Test" to the other face
-    ASSERT_EQ(plugin.page, kStartStagePage);
+    ASSERT_EQ(plugin.page, StartStagePage);
     const Calls expected = {
         "SetPageArea(325, 0, 264, 500)",
         "SetMenuColour(4)",
@@ -82,7 +82,7 @@ TEST_F(MenuPages, StartStagePageOffersTheInitialChoices) {
 }
 
 TEST_F(MenuPages, ChoicesWithoutNamesShowTheirNumbersOrTheDefaultTexts) {
-    plugin.page = kStartStagePage;
+    plugin.page = StartStagePage;
     plugin.cursor = 3;
     plugin.mapId = 16;
     plugin.carSlot = -1;
@@ -134,7 +134,7 @@ TEST_F(StartStageInput, MapChoiceWrapsThroughTheNamedIds) {
     };
     const Case cases[] = {{66, true, 71}, {71, true, 10}, {10, false, 71}, {15, true, 20}, {20, false, 15}};
     for (const Case& c : cases) {
-        Open(kStartStagePage, 1);
+        Open(StartStagePage, 1);
         plugin.mapId = c.from;
         c.right ? Right() : Left();
         EXPECT_EQ(plugin.mapId, c.to) << "from " << c.from << (c.right ? " right" : " left");
@@ -166,7 +166,7 @@ TEST_F(StartStageInput, CarWeatherAndTyreChoicesWrap) {
         {4, 0, false, 6}, {4, 6, true, 0}, {4, 3, false, 2},  // tyre
     };
     for (const Case& c : cases) {
-        Open(kStartStagePage, c.item);
+        Open(StartStagePage, c.item);
         int32_t& field = c.item == 2 ? plugin.carSlot : c.item == 3 ? plugin.weather : plugin.tyre;
         field = c.from;
         c.right ? Right() : Left();
@@ -176,7 +176,7 @@ TEST_F(StartStageInput, CarWeatherAndTyreChoicesWrap) {
 
 TEST_F(StartStageInput, SelectOnAChoiceGoesToStartStageAndASecondSelectStartsIt) {
     for (int32_t item = 1; item <= 4; ++item) {
-        Open(kStartStagePage, item);
+        Open(StartStagePage, item);
         Select();
         EXPECT_EQ(plugin.cursor, 0) << "item " << item;
         EXPECT_TRUE(host.calls.empty());
@@ -188,7 +188,7 @@ TEST_F(StartStageInput, SelectOnAChoiceGoesToStartStageAndASecondSelectStartsIt)
     Select();
     EXPECT_EQ(host.calls, Calls{"BeginStage(23, 2, 1, 5, 0)"});
     // The menu state stays; the host reports the start itself.
-    EXPECT_EQ(plugin.page, kStartStagePage);
+    EXPECT_EQ(plugin.page, StartStagePage);
     EXPECT_EQ(plugin.cursor, 0);
 }
 
@@ -208,7 +208,7 @@ TEST_F(StartStageInput, BeginStagePassesOutOfRangeCodesAsDefaultsAndSkipsUnnamed
         {71, 8, 0, 3, nullptr},
     };
     for (const Case& c : cases) {
-        Open(kStartStagePage, 0);
+        Open(StartStagePage, 0);
         plugin.mapId = c.mapId;
         plugin.carSlot = c.carSlot;
         plugin.weather = c.weather;
@@ -221,7 +221,7 @@ TEST_F(StartStageInput, BeginStagePassesOutOfRangeCodesAsDefaultsAndSkipsUnnamed
 using MenuCursor = PluginTest;
 
 TEST_F(MenuCursor, WrapsAtBothEndsOfEachPage) {
-    Open(kSettingsPage, 0);
+    Open(SettingsPage, 0);
     Up();
     EXPECT_EQ(plugin.cursor, 9);  // "Load Settings"
     Down();
@@ -229,7 +229,7 @@ TEST_F(MenuCursor, WrapsAtBothEndsOfEachPage) {
     Down();
     EXPECT_EQ(plugin.cursor, 1);
 
-    Open(kStartStagePage, 0);
+    Open(StartStagePage, 0);
     Up();
     EXPECT_EQ(plugin.cursor, 4);
     Down();
@@ -237,19 +237,19 @@ TEST_F(MenuCursor, WrapsAtBothEndsOfEachPage) {
 }
 
 TEST_F(MenuCursor, LeftOrRightOnTheFirstItemSwitchesThePage) {
-    Open(kSettingsPage, 0);
+    Open(SettingsPage, 0);
     Left();
-    EXPECT_EQ(plugin.page, kStartStagePage);
+    EXPECT_EQ(plugin.page, StartStagePage);
     Left();
-    EXPECT_EQ(plugin.page, kSettingsPage);
+    EXPECT_EQ(plugin.page, SettingsPage);
     Right();
-    EXPECT_EQ(plugin.page, kStartStagePage);
+    EXPECT_EQ(plugin.page, StartStagePage);
     EXPECT_EQ(plugin.cursor, 0);
     EXPECT_TRUE(host.calls.empty());  // no stage started, nothing drawn
 
-    Open(kSettingsPage, 5);
+    Open(SettingsPage, 5);
     Left();
-    EXPECT_EQ(plugin.page, kSettingsPage);
+    EXPECT_EQ(plugin.page, SettingsPage);
 }
 
 using SettingsInput = PluginTest;
@@ -258,7 +258,7 @@ TEST_F(SettingsInput, SwitchesToggleOnLeftRightAndSelect) {
     int32_t* switches[] = {&settings.PluginEnable, &settings.VisibleInRaces, &settings.VisibleInReplays};
     for (int32_t item = 1; item <= 3; ++item) {
         int32_t& flag = *switches[item - 1];
-        Open(kSettingsPage, item);
+        Open(SettingsPage, item);
         flag = 1;
         Left();
         EXPECT_EQ(flag, 0);
@@ -274,7 +274,7 @@ TEST_F(SettingsInput, SwitchesToggleOnLeftRightAndSelect) {
 }
 
 TEST_F(SettingsInput, StepSizeCyclesAndDrivesLayoutAndScale) {
-    Open(kSettingsPage, 7);
+    Open(SettingsPage, 7);
     EXPECT_EQ(SettingsValue(7), "10");
     Right();
     EXPECT_EQ(SettingsValue(7), "100");
@@ -317,7 +317,7 @@ TEST_F(SettingsInput, ScaleLimitsAreTestedBeforeTheStep) {
         {1.0f, false, 1.0f - 0.01f},
     };
     for (const Case& c : cases) {
-        Open(kSettingsPage, 4);
+        Open(SettingsPage, 4);
         settings.MorvelScale = c.from;
         c.right ? Right() : Left();
         EXPECT_FLOAT_EQ(settings.MorvelScale, c.to) << c.from << (c.right ? " right" : " left");
@@ -328,10 +328,10 @@ TEST_F(SettingsInput, ScaleLimitsAreTestedBeforeTheStep) {
 TEST_F(SettingsInput, NoStepTakesTheScaleToZeroOrBelow) {
     // With a step of 100, one step is 0.1: from 0.1 it would reach exactly
     // 0 and the panel would vanish.
-    Open(kSettingsPage, 7);
+    Open(SettingsPage, 7);
     Right();
     EXPECT_EQ(SettingsValue(7), "100");
-    Open(kSettingsPage, 4);
+    Open(SettingsPage, 4);
     settings.MorvelScale = 0.1f;
     Left();
     EXPECT_EQ(settings.MorvelScale, 0.1f);
@@ -342,7 +342,7 @@ TEST_F(SettingsInput, NoStepTakesTheScaleToZeroOrBelow) {
 
 TEST_F(SettingsInput, SelectOnScaleOrLayoutGoesBackToTheFirstItem) {
     for (int32_t item : {4, 5, 6}) {
-        Open(kSettingsPage, item);
+        Open(SettingsPage, item);
         Select();
         EXPECT_EQ(plugin.cursor, 0) << item;
     }
@@ -354,7 +354,7 @@ TEST_F(SettingsInput, SelectOnScaleOrLayoutGoesBackToTheFirstItem) {
 using TestModeInput = PluginTest;
 
 TEST_F(TestModeInput, SelectOnTestSwitchesItOnAndOff) {
-    Open(kSettingsPage, 0);
+    Open(SettingsPage, 0);
     Select();
     EXPECT_EQ(TestMode.on, 1);
     Select();
@@ -370,27 +370,27 @@ TEST_F(TestModeInput, EndsOnEmptyInputAndOnEscapeOrSidewaysOnTest) {
         int32_t pageAfter;
     };
     const Case cases[] = {
-        {"nothing reported", 3, &PluginTest::Nothing, 0, kSettingsPage},
-        {"left on Test", 0, &PluginTest::Left, 0, kStartStagePage},
-        {"right on Test", 0, &PluginTest::Right, 0, kStartStagePage},
-        {"down on Test", 0, &PluginTest::Down, 1, kSettingsPage},
-        {"left elsewhere", 5, &PluginTest::Left, 1, kSettingsPage},
+        {"nothing reported", 3, &PluginTest::Nothing, 0, SettingsPage},
+        {"left on Test", 0, &PluginTest::Left, 0, StartStagePage},
+        {"right on Test", 0, &PluginTest::Right, 0, StartStagePage},
+        {"down on Test", 0, &PluginTest::Down, 1, SettingsPage},
+        {"left elsewhere", 5, &PluginTest::Left, 1, SettingsPage},
     };
     for (const Case& c : cases) {
-        Open(kSettingsPage, c.cursor);
+        Open(SettingsPage, c.cursor);
         TestMode.on = 1;
         (this->*c.press)();
         EXPECT_EQ(TestMode.on, c.testModeAfter) << c.what;
         EXPECT_EQ(plugin.page, c.pageAfter) << c.what;
     }
 
-    Open(kSettingsPage, 0);
+    Open(SettingsPage, 0);
     TestMode.on = 1;
-    Key(kEscapeKey);
+    Key(EscapeKey);
     EXPECT_EQ(TestMode.on, 0) << "Escape on Test";
-    Open(kSettingsPage, 2);
+    Open(SettingsPage, 2);
     TestMode.on = 1;
-    Key(kEscapeKey);
+    Key(EscapeKey);
     EXPECT_EQ(TestMode.on, 1) << "Escape elsewhere";
     Key('a');
     EXPECT_EQ(TestMode.on, 1) << "another key";

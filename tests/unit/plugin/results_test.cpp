@@ -96,7 +96,7 @@ TEST(FormatResultTime, WritesMinutesSecondsAndHundredths) {
         {-infinity, false, "-2147483647:00:00"},
     };
     for (const Case& c : cases) {
-        char buffer[kResultTimeSize];
+        char buffer[ResultTimeSize];
         EXPECT_STREQ(FormatResultTime(buffer, sizeof buffer, c.seconds, c.showPlus), c.text) << c.seconds;
     }
 }

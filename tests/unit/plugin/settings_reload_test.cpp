@@ -30,14 +30,14 @@ public:
     void SetUp() override {
         PluginTest::SetUp();
         ASSERT_TRUE(folder.Enter());
-        WriteFileBytes(kConfigPath, kStartFile);
-        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+        WriteFileBytes(ConfigPath, kStartFile);
+        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
         panel.PanelDevice = reinterpret_cast<GraphicsDevice*>(0x1000);
         graphics_double::Reset();
         system_double::tickCount = 1000;
         telemetry = {};
         WatchSettingsFile();
-        Open(kSettingsPage, 0);
+        Open(SettingsPage, 0);
         system_double::fileStampLooks = 0;
     }
 
@@ -49,7 +49,7 @@ public:
 
     // A text editor saves the file: its bytes and its time change.
     static void EditorSaves(const std::string& text) {
-        WriteFileBytes(kConfigPath, text);
+        WriteFileBytes(ConfigPath, text);
         ++system_double::fileStamp.writeTime;
     }
 

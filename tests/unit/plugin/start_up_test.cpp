@@ -62,7 +62,7 @@ TEST_F(StartUp, ForgetsTheHostPointersAndTheTelemetryWithOrWithoutAFile) {
 TEST_F(StartUp, LogsItsVersionAndThatNoPanelCanBeDrawn) {
     PluginInterface* plugin = TNW_CreatePlugin(&host);
     ASSERT_NE(plugin, nullptr);
-    EXPECT_EQ(log_double::startedPath, kLogPath);
+    EXPECT_EQ(log_double::startedPath, LogPath);
     const std::vector<std::string> expected = {
         "MorvelPlugin " MORVEL_VERSION,
         "Direct3DCreate9 could not be detoured: the menu works, but no panel is drawn."};

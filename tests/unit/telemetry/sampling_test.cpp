@@ -36,8 +36,8 @@ protected:
     }
 
     static void SetStageTimeAndSpeed(float stageTime, float speed) {
-        hm::WriteFloat(hm::kCarInfoObject + hm::kStageTime, stageTime);
-        hm::WriteFloat(hm::kCarInfoObject + hm::kSpeed, speed);
+        hm::WriteFloat(hm::kCarInfoObject + hm::StageTime, stageTime);
+        hm::WriteFloat(hm::kCarInfoObject + hm::Speed, speed);
     }
 };
 
@@ -146,8 +146,8 @@ TEST_F(SamplingTest, StartOffsetFollowsTheStageChainInRacesAndReplays) {
         PutRace();
         hm::SetGameState(c.gameState);
         hm::SetStageRecord(c.kind, 312.5f);
-        hm::WriteWord(hm::kStageObject + hm::kStageFirstLink, c.firstLink);
-        hm::WriteWord(hm::kStageLink + hm::kStageSecondLink, c.secondLink);
+        hm::WriteWord(hm::kStageObject + hm::StageFirstLink, c.firstLink);
+        hm::WriteWord(hm::kStageLink + hm::StageSecondLink, c.secondLink);
         telemetry.startOffset = kKept;
         EXPECT_EQ(SampleTelemetry(), 0);
         EXPECT_EQ(telemetry.startOffset, c.startOffset);
@@ -181,7 +181,7 @@ TEST_F(SamplingTest, ASecondLookupThatLosesTheCarStopsTheFrameBeforeItsObjects) 
     hm::WriteWord(hm::GameAddressesOf(VariantOne).stage, 0);
     hm::WriteWord(hm::GameAddressesOf(VariantOne).carInfo, 0);
     hm::SetControls(0.5f, 0.0f, 0.0f, 0.0f, 0.0f);
-    hm::WriteFloat(hm::kCarInfoObject + hm::kSpeed, 1.0f);
+    hm::WriteFloat(hm::kCarInfoObject + hm::Speed, 1.0f);
     EXPECT_EQ(SampleTelemetry(), E_FAIL);
     EXPECT_EQ(telemetry.steering, 0.5f);
     EXPECT_EQ(telemetry.speed, kCar.speed);
@@ -190,7 +190,7 @@ TEST_F(SamplingTest, ASecondLookupThatLosesTheCarStopsTheFrameBeforeItsObjects) 
 TEST_F(SamplingTest, AZeroPhysicsLinkKeepsTheLastLockSlip) {
     PutRace();
     ASSERT_EQ(SampleTelemetry(), 0);
-    hm::WriteWord(hm::kPhysicsObject + hm::kPhysicsLink, 0);
+    hm::WriteWord(hm::kPhysicsObject + hm::PhysicsLink, 0);
     hm::SetLockSlip(3.0f);
     EXPECT_EQ(SampleTelemetry(), 0);
     EXPECT_EQ(telemetry.lockSlipRaw, 1.375f);

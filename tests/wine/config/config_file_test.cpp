@@ -26,7 +26,7 @@ namespace {
 
 const char* const kCfg = "./Plugins/MorvelPlugin.cfg";
 const char* const kTemporary = "./Plugins/MorvelPlugin.cfg.tmp";
-const std::vector<ParamEntry> kPristineTable(ParamTable, ParamTable + kParamTableRows);
+const std::vector<ParamEntry> kPristineTable(ParamTable, ParamTable + ParamTableRows);
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
@@ -53,7 +53,7 @@ class WineConfigTest : public testing::Test {
 protected:
     void SetUp() override {
         FreeLineStore(lineStore);
-        std::memcpy(ParamTable, kPristineTable.data(), kParamTableRows * sizeof(ParamEntry));
+        std::memcpy(ParamTable, kPristineTable.data(), ParamTableRows * sizeof(ParamEntry));
         ResetReaderState();
         ASSERT_EQ(ApplyDefaults(ParamTable), 0);
         CreateDirectoryA("Plugins", nullptr);
@@ -67,23 +67,23 @@ protected:
 
 TEST_F(WineConfigTest, TheCreatedFileIsTheTemplateWithCrLfLineEnds) {
     MessageBoxCapture capture;
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     EXPECT_TRUE(capture.boxes().empty());
     const std::string created = ReadFileBytes(kCfg);
     EXPECT_EQ(created, WithCrLf(Golden("default_768.cfg")));
     EXPECT_FALSE(Exists(kTemporary));
 
     // Read back and written again, byte for byte the same.
-    ASSERT_EQ(LoadConfigFile(kCfg, ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(LoadConfigFile(kCfg, ParamTable), ConfigResult::Ok);
     EXPECT_EQ(settings.MorvelLayoutY, 580.0f);
-    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::Ok);
     EXPECT_EQ(ReadFileBytes(kCfg), created);
     EXPECT_TRUE(capture.boxes().empty());
 }
 
 TEST_F(WineConfigTest, TheScreenHeightComesFromTarnwickIni) {
     WriteFileBytes("Tarnwick.ini", "[Settings]\r\nYRes=1080\r\n");
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     EXPECT_EQ(settings.MorvelScale, 1.40625f);
     EXPECT_EQ(settings.MorvelLayoutY, 815.625f);
     const std::string created = ReadFileBytes(kCfg);
@@ -113,7 +113,7 @@ TEST_F(WineConfigTest, AScreenHeightNoScreenHasCountsAsMissing) {
         DeleteFileA(kCfg);
         WriteFileBytes("Tarnwick.ini", std::string("[Settings]\r\nYRes=") + yRes + "\r\n");
         StartLog("yres.log");
-        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
         EXPECT_EQ(settings.MorvelScale, 1.0f);
         EXPECT_EQ(ReadFileBytes(kCfg), WithCrLf(Golden("default_768.cfg")));
         const std::string number = std::strcmp(yRes, "tall") == 0 ? "0" : yRes;
@@ -133,7 +133,7 @@ TEST_F(WineConfigTest, AFileTooLargeToHoldIsSaidToBeSo) {
     WriteFileBytes(kCfg, lines);
     StartLog("large.log");
     MessageBoxCapture capture;
-    EXPECT_EQ(LoadOrCreateConfig(), ConfigResult::kLoadFailed);
+    EXPECT_EQ(LoadOrCreateConfig(), ConfigResult::LoadFailed);
     EXPECT_TRUE(capture.boxes().empty()) << "the box is the start-up's to show";
     EXPECT_EQ(LoggedLinesWith("large.log", "lines"),
               std::vector<std::string>{
@@ -141,22 +141,22 @@ TEST_F(WineConfigTest, AFileTooLargeToHoldIsSaidToBeSo) {
     EXPECT_EQ(ReadFileBytes(kCfg), lines) << "the file stays as it is";
 
     // The most it holds still loads.
-    lines.resize(kMostStoredLines * 3);
+    lines.resize(MostStoredLines * 3);
     WriteFileBytes(kCfg, lines);
-    EXPECT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    EXPECT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
 }
 
 TEST_F(WineConfigTest, AHandEditedFileWithCrLfSurvivesLoadAndSave) {
     WriteFileBytes(kCfg, WithCrLf(Golden("handedit.cfg")));
     MessageBoxCapture capture;
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     ASSERT_EQ(capture.boxes().size(), 7u);
     EXPECT_EQ(capture.boxes()[4],
               (CapturedBox{"Invalid FLOAT value found.\nParameter : MaxSpeed            \nValue : \"fast\"", "Error"}));
     const char* notApplied = "Value of \"MaxSpeed\" can not be applied.\nDefault value ( 200.0 ) will be used.";
     EXPECT_EQ(capture.boxes()[5], (CapturedBox{notApplied, "Error"}));
     settings.MorvelLayoutX = 42.5f;
-    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::Ok);
     EXPECT_EQ(ReadFileBytes(kCfg), WithCrLf(Golden("handedit_saved.cfg")));
 }
 
@@ -169,29 +169,29 @@ TEST_F(WineConfigTest, ASaveKeepsThePlayersSpellingAndAddsOnlyWhatThePlayerChang
     WriteFileBytes("Tarnwick.ini", "[Settings]\r\nYRes=1080\r\n");
     WriteFileBytes(kCfg, "[Misc]\r\nPluginEnable=no\r\n[Dimension]\r\n\tMorvelLayoutX =\t30 ; mine\r\n");
     MessageBoxCapture capture;
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     EXPECT_TRUE(capture.boxes().empty()) << capture.boxes()[0];
     EXPECT_EQ(settings.PluginEnable, 0);
     EXPECT_EQ(settings.MorvelScale, 1.40625f);
 
     settings.MorvelLayoutX = 42.5f;  // as the menu moves the panel
-    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::Ok);
     const std::string misc = "[Misc]\r\nPluginEnable=false\r\n";
     const std::string dimension = "[Dimension]\r\n\tMorvelLayoutX =\t42.5 ; mine\r\n";
     EXPECT_EQ(ReadFileBytes(kCfg), misc + dimension);
 
     settings.VisibleInReplays = 0;  // as the menu switches it off
-    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::Ok);
     EXPECT_EQ(ReadFileBytes(kCfg),
               misc + "    VisibleInReplays    = false         ; Morvel is (in)visible in Replays. (*1)\r\n" + dimension);
     EXPECT_TRUE(capture.boxes().empty()) << capture.boxes()[0];
 }
 
 TEST_F(WineConfigTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     const std::string before = ReadFileBytes(kCfg);
     settings.VisibleInRaces = 2;
-    EXPECT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::kWriteFailed);
+    EXPECT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::WriteFailed);
     EXPECT_EQ(ReadFileBytes(kCfg), before);
     EXPECT_FALSE(Exists(kTemporary));
 
@@ -199,7 +199,7 @@ TEST_F(WineConfigTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     settings.VisibleInRaces = 0;
     HANDLE held = CreateFileA(kCfg, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::kReplaceFailed);
+    EXPECT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::ReplaceFailed);
     CloseHandle(held);
     EXPECT_EQ(ReadFileBytes(kCfg), before);
     EXPECT_FALSE(Exists(kTemporary));
@@ -229,11 +229,11 @@ TEST_F(WineConfigTest, EveryByteOfAFileSurvivesStartUpAndSave) {
         SetUp();
         WriteFileBytes(kCfg, c.file);
         MessageBoxCapture capture;
-        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+        ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
         if (c.file.find("NumVisibleGauges") != std::string::npos) {
             EXPECT_EQ(settings.NumVisibleGauges, 9);
         }
-        ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::kOk);
+        ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::Ok);
         // The file's own lines come first, then those a save adds for the
         // menu's settings.
         const std::string expected = c.saved.empty() ? c.file : c.saved;
@@ -248,11 +248,11 @@ TEST_F(WineConfigTest, AMenuChangeReachesALineTooLongForItsFields) {
     WriteFileBytes(kCfg, "[Dimension]\r\n"
                          "    MorvelScale         = 1.0" + longComment + "\r\n"
                          "    MorvelLayoutX       = 30.0" + longLine + "\r\n");
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     EXPECT_EQ(settings.MorvelLayoutX, 30.0f);
     settings.MorvelScale = 1.25f;
     settings.MorvelLayoutX = 42.5f;
-    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::kOk);
+    ASSERT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::Ok);
     const std::string expected = "[Dimension]\r\n"
                                  "    MorvelScale         = 1.25" + longComment + "\r\n"
                                  "    MorvelLayoutX       = 42.5" + longLine + "\r\n";
@@ -260,11 +260,11 @@ TEST_F(WineConfigTest, AMenuChangeReachesALineTooLongForItsFields) {
 }
 
 TEST_F(WineConfigTest, AReadOnlyFileIsLeftAsItIs) {
-    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::kOk);
+    ASSERT_EQ(LoadOrCreateConfig(), ConfigResult::Ok);
     const std::string before = ReadFileBytes(kCfg);
     ASSERT_TRUE(SetFileAttributesA(kCfg, FILE_ATTRIBUTE_READONLY));
     settings.MorvelLayoutX = 42.5f;
-    EXPECT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::kReadOnly);
+    EXPECT_EQ(SaveConfigFile(kCfg, ParamTable), ConfigResult::ReadOnly);
     EXPECT_EQ(ReadFileBytes(kCfg), before);
     EXPECT_EQ(GetFileAttributesA(kCfg) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(Exists(kTemporary));
@@ -273,7 +273,7 @@ TEST_F(WineConfigTest, AReadOnlyFileIsLeftAsItIs) {
 
 TEST_F(WineConfigTest, AMissingPluginsFolderCannotBeCreatedInto) {
     RemoveDirectoryA("Plugins");
-    EXPECT_EQ(LoadOrCreateConfig(), ConfigResult::kCreateFailed);
+    EXPECT_EQ(LoadOrCreateConfig(), ConfigResult::CreateFailed);
     EXPECT_FALSE(Exists(kTemporary));
 }
 

@@ -467,7 +467,7 @@ TEST_F(HookChain, CreateDeviceOrResetHookedByAnotherFirstKeepsBothHooks) {
         StartLog("other_first.log");
         void* entry = c.reset ? resetEntry : deviceEntry;
         void*& original = c.reset ? resetOriginal : createDeviceOriginal;
-        original = Detour(entry, c.reset ? Code(&PassThroughReset) : Code(&PassThroughCreateDevice), PatchNearJump, 0);
+        original = Detour(entry, c.reset ? Code(&PassThroughReset) : Code(&PassThroughCreateDevice), PatchKind::NearJump, 0);
         ASSERT_NE(original, nullptr) << c.name;
         Bytes foreign = Snapshot(entry);
 

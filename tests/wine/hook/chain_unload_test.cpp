@@ -58,7 +58,7 @@ TEST(ChainUnload, AnotherHookOverTheCreateDetourKeepsItsEntryAndItsCalls) {
     ASSERT_EQ(InstallCreateHook(), ChainResult::Done);
     const Bytes ours = Snapshot(createEntry);
     otherOriginal = reinterpret_cast<CreateFunction>(
-        Detour(createEntry, reinterpret_cast<const void*>(&OtherCreate9), PatchNearJump, 0));
+        Detour(createEntry, reinterpret_cast<const void*>(&OtherCreate9), PatchKind::NearJump, 0));
     ASSERT_NE(otherOriginal, nullptr);
     const Bytes theirs = Snapshot(createEntry);
     ASSERT_NE(theirs, ours);

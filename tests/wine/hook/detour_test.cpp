@@ -64,7 +64,7 @@ TEST_F(RunningDetour, EntriesRunThroughHookAndTrampolineAndComeBackWhole) {
         hookCalls = 0;
         Bytes before = Snapshot(reinterpret_cast<void*>(c.target));
         void* trampoline = Detour(reinterpret_cast<void*>(c.target), reinterpret_cast<void*>(&AddThousand),
-                                  PatchNearJump, 0);
+                                  PatchKind::NearJump, 0);
         ASSERT_NE(trampoline, nullptr) << c.name;
         innerOriginal = reinterpret_cast<IntFunction>(trampoline);
         EXPECT_EQ(SavedWindow(trampoline), c.window) << c.name;
@@ -90,7 +90,7 @@ TEST_F(RunningDetour, LoadThroughFsIsMovedIntact) {
     uint32_t threadBlock = reinterpret_cast<uint32_t>(NtCurrentTeb());
     Bytes before = Snapshot(reinterpret_cast<void*>(&FsLoadTarget), 7);
     void* trampoline = Detour(reinterpret_cast<void*>(&FsLoadTarget), reinterpret_cast<void*>(&FsHook),
-                              PatchNearJump, 0);
+                              PatchKind::NearJump, 0);
     ASSERT_NE(trampoline, nullptr);
     fsOriginal = reinterpret_cast<uint32_t (*)()>(trampoline);
     EXPECT_EQ(SavedWindow(trampoline), 6u);
@@ -104,7 +104,8 @@ TEST_F(RunningDetour, LoadThroughFsIsMovedIntact) {
 TEST_F(RunningDetour, EveryPatchKindRuns) {
     const uint8_t firstByte[] = {0xE9, 0x68, 0x90, 0x90, 0xF9, 0xF8};
     Bytes before = Snapshot(reinterpret_cast<void*>(&FrameTarget));
-    for (int kind = PatchNearJump; kind <= PatchCarryClearJump; ++kind) {
+    const int lastKind = static_cast<int>(PatchKind::CarryClearJump);
+    for (int kind = static_cast<int>(PatchKind::NearJump); kind <= lastKind; ++kind) {
         hookCalls = 0;
         void* trampoline = Detour(reinterpret_cast<void*>(&FrameTarget), reinterpret_cast<void*>(&AddThousand),
                                   static_cast<PatchKind>(kind), 0);
@@ -131,7 +132,7 @@ TEST_F(RunningDetour, EntriesThatEndTooSoonAreRefusedUntouched) {
     };
     for (const Case& c : cases) {
         Bytes before = Snapshot(reinterpret_cast<void*>(c.target), 7);
-        EXPECT_EQ(Detour(reinterpret_cast<void*>(c.target), reinterpret_cast<void*>(&AddThousand), PatchNearJump, 0),
+        EXPECT_EQ(Detour(reinterpret_cast<void*>(c.target), reinterpret_cast<void*>(&AddThousand), PatchKind::NearJump, 0),
                   nullptr)
             << c.name;
         EXPECT_EQ(Snapshot(reinterpret_cast<void*>(c.target), 7), before) << c.name;
@@ -168,7 +169,7 @@ TEST_F(RunningDetour, StandsOverAnotherHookAndBothRun) {
         const uint8_t* entry = reinterpret_cast<const uint8_t*>(c.target);
         const uint8_t* around = entry - 8;  // the padding before the entry too
         Bytes before = Snapshot(around, 24);
-        void* trampoline = Detour(const_cast<uint8_t*>(entry), reinterpret_cast<void*>(&AddThousand), PatchNearJump, 0);
+        void* trampoline = Detour(const_cast<uint8_t*>(entry), reinterpret_cast<void*>(&AddThousand), PatchKind::NearJump, 0);
         ASSERT_NE(trampoline, nullptr) << c.name;
         innerOriginal = reinterpret_cast<IntFunction>(trampoline);
 
@@ -203,7 +204,7 @@ __attribute__((regparm(1))) int ConditionalHook(int x) {
 TEST_F(RunningDetour, ConditionalJumpInTheWindowTakesBothWays) {
     Bytes before = Snapshot(reinterpret_cast<void*>(&ConditionalFirstTarget), 12);
     void* trampoline = Detour(reinterpret_cast<void*>(&ConditionalFirstTarget),
-                              reinterpret_cast<void*>(&ConditionalHook), PatchNearJump, 0);
+                              reinterpret_cast<void*>(&ConditionalHook), PatchKind::NearJump, 0);
     ASSERT_NE(trampoline, nullptr);
     conditionalOriginal = reinterpret_cast<RegisterFunction>(trampoline);
     EXPECT_EQ(ConditionalFirstTarget(21), 1042);
@@ -221,7 +222,10 @@ TEST_F(RunningDetour, ConditionalJumpInTheWindowTakesBothWays) {
 // other.
 TEST_F(RunningDetour, SecondDetourStandsOverEveryRelativePatch) {
     Bytes before = Snapshot(reinterpret_cast<void*>(&FrameTarget));
-    for (int kind : {PatchNearJump, PatchNopNearJump, PatchTwoNopsNearJump, PatchCarrySetJump, PatchCarryClearJump}) {
+    const PatchKind relativeKinds[] = {PatchKind::NearJump, PatchKind::NopNearJump, PatchKind::TwoNopsNearJump,
+                                       PatchKind::CarrySetJump, PatchKind::CarryClearJump};
+    for (PatchKind relative : relativeKinds) {
+        const int kind = static_cast<int>(relative);
         hookCalls = 0;
         void* first = Detour(reinterpret_cast<void*>(&FrameTarget), reinterpret_cast<void*>(&AddThousand),
                              static_cast<PatchKind>(kind), 0);
@@ -229,7 +233,7 @@ TEST_F(RunningDetour, SecondDetourStandsOverEveryRelativePatch) {
         innerOriginal = reinterpret_cast<IntFunction>(first);
         Bytes afterFirst = Snapshot(reinterpret_cast<void*>(&FrameTarget));
         void* second = Detour(reinterpret_cast<void*>(&FrameTarget), reinterpret_cast<void*>(&AddTenThousand),
-                              PatchNearJump, 0);
+                              PatchKind::NearJump, 0);
         ASSERT_NE(second, nullptr) << kind;
         outerOriginal = reinterpret_cast<IntFunction>(second);
         EXPECT_EQ(FrameTarget(4), 11012) << kind;
@@ -251,13 +255,13 @@ TEST_F(RunningDetour, SecondDetourStandsOverEveryRelativePatch) {
 TEST_F(RunningDetour, SecondDetourOverAPushReturnPatchChainsBothHooks) {
     Bytes before = Snapshot(reinterpret_cast<void*>(&FrameTarget));
     void* inner = Detour(reinterpret_cast<void*>(&FrameTarget), reinterpret_cast<void*>(&AddThousand),
-                         PatchPushReturn, 0);
+                         PatchKind::PushReturn, 0);
     ASSERT_NE(inner, nullptr);
     innerOriginal = reinterpret_cast<IntFunction>(inner);
     Bytes afterInner = Snapshot(reinterpret_cast<void*>(&FrameTarget));
 
     void* outer = Detour(reinterpret_cast<void*>(&FrameTarget), reinterpret_cast<void*>(&AddTenThousand),
-                         PatchNearJump, 0);
+                         PatchKind::NearJump, 0);
     ASSERT_NE(outer, nullptr);
     outerOriginal = reinterpret_cast<IntFunction>(outer);
     // The outer trampoline begins with the push of the inner hook's address.

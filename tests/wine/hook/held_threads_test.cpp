@@ -87,7 +87,7 @@ TEST(HeldThreads, ThreadRunningThroughAnEntryWhileItIsDetouredAndRestoredAlwaysG
         HoldOtherThreads();
         const Places before = HeldPlaces(nullptr);
         const DetourRefusal placed = PlaceDetour(reinterpret_cast<void*>(&SpinTarget),
-                                                 reinterpret_cast<const void*>(&SpinHook), PatchNearJump, 0,
+                                                 reinterpret_cast<const void*>(&SpinHook), PatchKind::NearJump, 0,
                                                  &spinTrampoline);
         void* trampoline = spinTrampoline.load();
         const Places detoured = HeldPlaces(trampoline);

@@ -60,7 +60,7 @@ TEST_F(LogFile, SpellsLineBreaksAndCutsLongLines) {
     std::vector<std::string> lines = LoggedLines("shape.log");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "MorvelPlugin need / Tarnwick_SSE.exe or / Tarnwick_NoSSE.exe.");
-    EXPECT_EQ(lines[1], std::string(kLogLineLength, 'x'));
+    EXPECT_EQ(lines[1], std::string(LogLineLength, 'x'));
 }
 
 TEST_F(LogFile, EveryMessageBoxIsLoggedWithItsTitle) {
