@@ -20,7 +20,7 @@ constexpr uint32_t JumpLength = 5;
 // How an instruction of the window stands in the trampoline.
 enum class MoveForm : uint8_t {
     Copied,           // runs anywhere: copied as it stands
-    CopiedJump,       // an absolute jump (FF /4): copied, and it ends the window
+    CopiedJump,       // an absolute jump (FF /4, or a pair below): copied, and it ends the window
     Jump,             // jmp rel8 or rel32: E9 rel32 to the same target; ends the window
     Call,             // call rel32: E8 rel32 to the same target, returning into the trampoline
     ConditionalJump,  // jcc rel8 or rel32: the inverted condition jumps over E9 rel32 to the target
@@ -34,6 +34,31 @@ struct Moved {
     uint32_t length;     // in the window
     uint32_t target;     // the absolute target of a relative branch
     uint8_t condition;   // the condition code (low four bits of the opcode) of a jcc
+    uint8_t inner;       // where the second instruction of a pair begins; 0 for one instruction
+};
+
+// Code of a fixed shape; x marks a byte of an address.
+struct CodeForm {
+    uint8_t length;
+    uint8_t bytes[7];
+    uint8_t fixed[7];  // 1 where the byte must match
+    uint8_t inner;     // where its second instruction begins, if it has one
+};
+
+bool Matches(const CodeForm& form, const uint8_t* code) {
+    for (uint32_t i = 0; i < form.length; ++i) {
+        if (form.fixed[i] && code[i] != form.bytes[i]) return false;
+    }
+    return true;
+}
+
+// The absolute jumps of two instructions that hooking code writes. Each
+// moves as one: a jump back between its halves would land in the middle of
+// the bytes the other hook writes back when it leaves, under a call that is
+// on its way through the trampoline.
+constexpr CodeForm PairedJumps[] = {
+    {6, {0x68, 0, 0, 0, 0, 0xC3}, {1, 0, 0, 0, 0, 1}, 5},           // push imm32; ret
+    {7, {0xB8, 0, 0, 0, 0, 0xFF, 0xE0}, {1, 0, 0, 0, 0, 1, 1}, 5},  // mov eax, imm32; jmp eax
 };
 
 uint32_t Load32(const uint8_t* code) {
@@ -71,9 +96,14 @@ constexpr BranchForm BranchForms[] = {
 // Sorts the instruction at code (standing at address) into its form; false
 // when it cannot run elsewhere in any form.
 bool Classify(const uint8_t* code, uint32_t address, Moved* moved) {
+    for (const CodeForm& pair : PairedJumps) {
+        if (!Matches(pair, code)) continue;
+        *moved = {MoveForm::CopiedJump, pair.length, 0, 0, pair.inner};
+        return true;
+    }
     const int32_t movable = RelocatableLength(code);
     if (movable > 0) {
-        *moved = {MoveForm::Copied, static_cast<uint32_t>(movable), 0, 0};
+        *moved = {MoveForm::Copied, static_cast<uint32_t>(movable), 0, 0, 0};
         return true;
     }
     for (const BranchForm& branch : BranchForms) {
@@ -85,7 +115,7 @@ bool Classify(const uint8_t* code, uint32_t address, Moved* moved) {
                                     : static_cast<int8_t>(code[opcodeLength]);
         // A condition stands in the low four bits of the last opcode byte.
         const uint8_t condition = code[opcodeLength - 1] & 0x0F;
-        *moved = {branch.form, branch.length, BranchTarget(address, branch.length, offset), condition};
+        *moved = {branch.form, branch.length, BranchTarget(address, branch.length, offset), condition, 0};
         return true;
     }
     // jmp through memory or a register: no address of its own in it.
@@ -93,7 +123,7 @@ bool Classify(const uint8_t* code, uint32_t address, Moved* moved) {
         InstructionInfo info;
         const int32_t length = DecodeInstruction(code, &info);
         if (length <= 0) return false;
-        *moved = {MoveForm::CopiedJump, static_cast<uint32_t>(length), 0, 0};
+        *moved = {MoveForm::CopiedJump, static_cast<uint32_t>(length), 0, 0, 0};
         return true;
     }
     return false;
@@ -147,11 +177,14 @@ uint32_t PlaceOf(const WindowPlan& plan, uint32_t windowOffset) {
 // A branch into the window is sent to the same instruction in the
 // trampoline; one into the middle of an instruction has nowhere to go.
 bool TargetsLandOnPlaces(const uint8_t* code, uint32_t window, const WindowPlan& plan) {
+    uint32_t unitEnd = 0;  // a pair's second instruction is part of its first
     for (uint32_t i = 0; i < plan.placeCount; ++i) {
         const uint32_t offset = plan.places[i].windowOffset;
         if (offset >= plan.windowSize) break;
+        if (offset < unitEnd) continue;
         Moved moved;
         Classify(code + offset, window + offset, &moved);
+        unitEnd = offset + moved.length;
         const uint32_t inside = moved.target - window;
         if (!IsRelative(moved.form) || inside >= plan.windowSize) continue;
         if (PlaceOf(plan, inside) == NoMatchingOffset) return false;
@@ -175,6 +208,8 @@ PlanRefusal PlanWindow(const uint8_t* code, uint32_t window, uint32_t needed, ui
             return PlanRefusal::Unmovable;
         }
         AddPlace(plan, offset, trampolineOffset);
+        // A thread stopped between a pair's halves finds its place too.
+        if (moved.inner) AddPlace(plan, offset + moved.inner, trampolineOffset + moved.inner);
         offset += moved.length;
         trampolineOffset += MovedLength(moved);
         plan->endsInJump = EndsWindow(moved.form);
@@ -196,11 +231,14 @@ uint32_t ComposeMovedWindow(const uint8_t* code, uint32_t window, const WindowPl
     if (plan.copiedAsGiven) {
         std::memcpy(out, code, plan.windowSize);
     } else {
+        uint32_t unitEnd = 0;
         for (uint32_t i = 0; i < plan.placeCount; ++i) {
             const uint32_t offset = plan.places[i].windowOffset;
             if (offset >= plan.windowSize) break;
+            if (offset < unitEnd) continue;
             Moved moved;
             Classify(code + offset, window + offset, &moved);
+            unitEnd = offset + moved.length;
             uint8_t* at = out + plan.places[i].trampolineOffset;
             const uint32_t here = trampoline + plan.places[i].trampolineOffset;
             // A branch into the window goes to the same instruction here.
@@ -241,26 +279,20 @@ uint32_t ComposeMovedWindow(const uint8_t* code, uint32_t window, const WindowPl
 }
 
 bool BeginsWithHookJump(const uint8_t* entry) {
-    // Each form as hooking code writes it; x marks a byte of an address.
-    struct Form {
-        uint8_t length;
-        uint8_t bytes[7];
-        uint8_t fixed[7];  // 1 where the byte must match
+    // Each form as hooking code writes it, besides the pairs.
+    static constexpr CodeForm HookJumpForms[] = {
+        {1, {0xE9}, {1}, 0},              // jmp rel32
+        {1, {0xEB}, {1}, 0},              // jmp rel8
+        {2, {0xFF, 0x25}, {1, 1}, 0},     // jmp [abs32]
+        {2, {0x90, 0xE9}, {1, 1}, 0},     // nop; jmp rel32
+        {3, {0xF9, 0x0F, 0x82}, {1, 1, 1}, 0},  // stc; jc rel32
+        {3, {0xF8, 0x0F, 0x83}, {1, 1, 1}, 0},  // clc; jnc rel32
     };
-    static constexpr Form HookJumpForms[] = {
-        {1, {0xE9}, {1}},                                                    // jmp rel32
-        {1, {0xEB}, {1}},                                                    // jmp rel8
-        {6, {0x68, 0, 0, 0, 0, 0xC3}, {1, 0, 0, 0, 0, 1}},                   // push imm32; ret
-        {2, {0xFF, 0x25}, {1, 1}},                                           // jmp [abs32]
-        {7, {0xB8, 0, 0, 0, 0, 0xFF, 0xE0}, {1, 0, 0, 0, 0, 1, 1}},          // mov eax, imm32; jmp eax
-        {2, {0x90, 0xE9}, {1, 1}},                                           // nop; jmp rel32
-        {3, {0xF9, 0x0F, 0x82}, {1, 1, 1}},                                  // stc; jc rel32
-        {3, {0xF8, 0x0F, 0x83}, {1, 1, 1}},                                  // clc; jnc rel32
-    };
-    for (const Form& form : HookJumpForms) {
-        bool matches = true;
-        for (uint32_t i = 0; i < form.length && matches; ++i) matches = !form.fixed[i] || entry[i] == form.bytes[i];
-        if (matches) return true;
+    for (const CodeForm& form : HookJumpForms) {
+        if (Matches(form, entry)) return true;
+    }
+    for (const CodeForm& pair : PairedJumps) {
+        if (Matches(pair, entry)) return true;
     }
     return false;
 }

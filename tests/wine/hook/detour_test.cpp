@@ -150,17 +150,18 @@ TEST_F(RunningDetour, StandsOverAnotherHookAndBothRun) {
         const char* name;
         IntFunction target;
         int32_t windowStart;  // from the entry
+        int32_t windowSize;   // the other's push and ret are taken whole
         int (*original)(int);
         uint32_t otherCallsPerCall;
     };
     const Case cases[] = {
-        {"E9 at the entry", OtherJumpTarget, 0, [](int x) { return 3 * x; }, 1},
-        {"hot-patch short jump", OtherHotPatchTarget, -5, [](int x) { return 2 * x + 1; }, 1},
-        {"push/ret", OtherPushReturnTarget, 0, [](int x) { return 3 * x; }, 1},
-        {"call rel32", CallFirstHookTarget, 0, [](int x) { return 2 * x + 1; }, 1},
-        {"export-style jmp rel32", reinterpret_cast<IntFunction>(reinterpret_cast<void*>(JumpFirstTarget)), 0,
+        {"E9 at the entry", OtherJumpTarget, 0, 5, [](int x) { return 3 * x; }, 1},
+        {"hot-patch short jump", OtherHotPatchTarget, -5, 5, [](int x) { return 2 * x + 1; }, 1},
+        {"push/ret", OtherPushReturnTarget, 0, 6, [](int x) { return 3 * x; }, 1},
+        {"call rel32", CallFirstHookTarget, 0, 5, [](int x) { return 2 * x + 1; }, 1},
+        {"export-style jmp rel32", reinterpret_cast<IntFunction>(reinterpret_cast<void*>(JumpFirstTarget)), 0, 5,
          [](int) { return 7; }, 0},
-        {"call rel32, then ret", reinterpret_cast<IntFunction>(reinterpret_cast<void*>(CallFirstTarget)), 0,
+        {"call rel32, then ret", reinterpret_cast<IntFunction>(reinterpret_cast<void*>(CallFirstTarget)), 0, 5,
          [](int) { return 7; }, 0},
     };
     for (const Case& c : cases) {
@@ -173,11 +174,11 @@ TEST_F(RunningDetour, StandsOverAnotherHookAndBothRun) {
         ASSERT_NE(trampoline, nullptr) << c.name;
         innerOriginal = reinterpret_cast<IntFunction>(trampoline);
 
-        // Only the five bytes of the window changed.
+        // Only the bytes of the window changed.
         Bytes after = Snapshot(around, 24);
         for (int32_t i = 0; i < 24; ++i) {
             const int32_t fromWindow = i - 8 - c.windowStart;
-            if (fromWindow >= 0 && fromWindow < 5) continue;
+            if (fromWindow >= 0 && fromWindow < c.windowSize) continue;
             EXPECT_EQ(after[i], before[i]) << c.name << " byte " << i - 8;
         }
         EXPECT_EQ(after[8 + c.windowStart], 0xE9) << c.name;
@@ -192,6 +193,37 @@ TEST_F(RunningDetour, StandsOverAnotherHookAndBothRun) {
         EXPECT_EQ(c.target(21), c.original(21)) << c.name;
         EXPECT_EQ(otherHookCalls, 3 * c.otherCallsPerCall) << c.name;
     }
+}
+
+// Writes code bytes as another hook does, without asking anyone.
+void WriteCodeBytes(void* at, const Bytes& bytes) {
+    DWORD previous = 0;
+    ASSERT_TRUE(VirtualProtect(at, bytes.size(), PAGE_EXECUTE_READWRITE, &previous));
+    std::memcpy(at, bytes.data(), bytes.size());
+    VirtualProtect(at, bytes.size(), previous, &previous);
+    FlushInstructionCache(GetCurrentProcess(), at, bytes.size());
+}
+
+// A call that is on its way through the trampoline when the other hook
+// under the detour leaves, writing back the bytes it had taken: the
+// trampoline leads into the other's hook, never back into the entry.
+TEST_F(RunningDetour, ATrampolineOverAPushReturnHookOutlivesItsUnhook) {
+    void* entry = reinterpret_cast<void*>(&OtherPushReturnTarget);
+    const Bytes before = Snapshot(entry, 6);
+    void* trampoline = Detour(entry, reinterpret_cast<void*>(&AddThousand), PatchKind::NearJump, 0);
+    ASSERT_NE(trampoline, nullptr);
+    const Bytes patched = Snapshot(entry, 6);
+
+    // The other's hook gives the entry the function's own first bytes back.
+    otherHookCalls = 0;
+    WriteCodeBytes(entry, {0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10});
+    EXPECT_EQ(reinterpret_cast<IntFunction>(trampoline)(-4), -12);
+    EXPECT_EQ(otherHookCalls, 1u);
+
+    // Put back as the detour left it, then removed.
+    WriteCodeBytes(entry, patched);
+    EXPECT_EQ(RemoveDetour(trampoline), 1);
+    EXPECT_EQ(Snapshot(entry, 6), before);
 }
 
 using RegisterFunction = __attribute__((regparm(1))) int (*)(int);
@@ -264,12 +296,13 @@ TEST_F(RunningDetour, SecondDetourOverAPushReturnPatchChainsBothHooks) {
                          PatchKind::NearJump, 0);
     ASSERT_NE(outer, nullptr);
     outerOriginal = reinterpret_cast<IntFunction>(outer);
-    // The outer trampoline begins with the push of the inner hook's address.
-    uint8_t push[5] = {0x68};
+    // The outer trampoline is the inner hook's push and ret, moved whole, and
+    // its end mark: no jump back into the entry, where the ret would no
+    // longer stand once the inner hook has given its bytes back.
+    uint8_t pushReturn[9] = {0x68, 0, 0, 0, 0, 0xC3, 0xCC, 0x90, 0xC3};
     uint32_t innerHook = reinterpret_cast<uint32_t>(&AddThousand);
-    std::memcpy(push + 1, &innerHook, 4);
-    EXPECT_EQ(Snapshot(outer, 5), Snapshot(push, 5));
-    EXPECT_EQ(SavedWindow(outer), 5u);
+    std::memcpy(pushReturn + 1, &innerHook, 4);
+    EXPECT_EQ(Snapshot(outer, sizeof pushReturn), Snapshot(pushReturn, sizeof pushReturn));
 
     EXPECT_EQ(FrameTarget(4), 11012);
     EXPECT_EQ(hookCalls, 2);
