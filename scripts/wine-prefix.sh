@@ -5,7 +5,7 @@
 # asking.
 set -e
 prefix=$1
-settings=2  # raised with every change of the settings below
+settings=3  # raised with every change of the settings below
 "$(dirname "$0")/wine-display.sh" start "$prefix.display"
 [ "$(cat "$prefix/.morvel-ready" 2>/dev/null)" = "$settings" ] && exit 0
 mkdir -p "$prefix"
@@ -22,5 +22,8 @@ for pair in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier 
   wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /t REG_SZ /d "${pair#*=}" /f \
     >/dev/null 2>&1
 done
+# A program that faults ends at once, with Wine's backtrace in its output,
+# instead of waiting on the debugger's dialog until the test's time is up.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 wineserver -w
 echo "$settings" >"$prefix/.morvel-ready"
