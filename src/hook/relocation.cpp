@@ -174,22 +174,54 @@ uint32_t PlaceOf(const WindowPlan& plan, uint32_t windowOffset) {
     return NoMatchingOffset;
 }
 
+// The window's moved units in order, each with its place in the
+// trampoline: an instruction, or a pair whose second instruction is part of
+// its first. Stops at the first unit that visit refuses.
+template <typename Visit>
+bool EachMovedUnit(const uint8_t* code, uint32_t window, const WindowPlan& plan, Visit visit) {
+    uint32_t unitEnd = 0;
+    for (uint32_t i = 0; i < plan.placeCount; ++i) {
+        const InstructionPlace& place = plan.places[i];
+        if (place.windowOffset >= plan.windowSize) break;
+        if (place.windowOffset < unitEnd) continue;
+        Moved moved;
+        Classify(code + place.windowOffset, window + place.windowOffset, &moved);
+        unitEnd = place.windowOffset + moved.length;
+        if (!visit(place, moved)) return false;
+    }
+    return true;
+}
+
 // A branch into the window is sent to the same instruction in the
 // trampoline; one into the middle of an instruction has nowhere to go.
 bool TargetsLandOnPlaces(const uint8_t* code, uint32_t window, const WindowPlan& plan) {
-    uint32_t unitEnd = 0;  // a pair's second instruction is part of its first
-    for (uint32_t i = 0; i < plan.placeCount; ++i) {
-        const uint32_t offset = plan.places[i].windowOffset;
-        if (offset >= plan.windowSize) break;
-        if (offset < unitEnd) continue;
-        Moved moved;
-        Classify(code + offset, window + offset, &moved);
-        unitEnd = offset + moved.length;
+    return EachMovedUnit(code, window, plan, [&](const InstructionPlace&, const Moved& moved) {
         const uint32_t inside = moved.target - window;
-        if (!IsRelative(moved.form) || inside >= plan.windowSize) continue;
-        if (PlaceOf(plan, inside) == NoMatchingOffset) return false;
+        return !IsRelative(moved.form) || inside >= plan.windowSize || PlaceOf(plan, inside) != NoMatchingOffset;
+    });
+}
+
+// Writes one moved unit of the window (from) at the trampoline address
+// here (at, in the caller's buffer), a relative branch aimed at target.
+void WriteMoved(const uint8_t* from, const Moved& moved, uint32_t here, uint32_t target, uint8_t* at) {
+    switch (moved.form) {
+    case MoveForm::Copied:
+    case MoveForm::CopiedJump:
+        std::memcpy(at, from, moved.length);
+        return;
+    case MoveForm::Jump:
+    case MoveForm::Call:
+        at[0] = moved.form == MoveForm::Jump ? NearJump : NearCall;
+        PutWord(at + 1, target - (here + JumpLength));
+        return;
+    case MoveForm::ConditionalJump:
+        // The inverted condition skips the jump that follows it.
+        at[0] = static_cast<uint8_t>(ShortConditionalFirst | (moved.condition ^ 1));
+        at[1] = JumpLength;
+        at[2] = NearJump;
+        PutWord(at + 3, target - (here + ConditionalJumpLength));
+        return;
     }
-    return true;
 }
 
 }  // namespace
@@ -231,40 +263,17 @@ uint32_t ComposeMovedWindow(const uint8_t* code, uint32_t window, const WindowPl
     if (plan.copiedAsGiven) {
         std::memcpy(out, code, plan.windowSize);
     } else {
-        uint32_t unitEnd = 0;
-        for (uint32_t i = 0; i < plan.placeCount; ++i) {
-            const uint32_t offset = plan.places[i].windowOffset;
-            if (offset >= plan.windowSize) break;
-            if (offset < unitEnd) continue;
-            Moved moved;
-            Classify(code + offset, window + offset, &moved);
-            unitEnd = offset + moved.length;
-            uint8_t* at = out + plan.places[i].trampolineOffset;
-            const uint32_t here = trampoline + plan.places[i].trampolineOffset;
+        // Every unit is written: the visit never stops the walk.
+        EachMovedUnit(code, window, plan, [&](const InstructionPlace& place, const Moved& moved) {
             // A branch into the window goes to the same instruction here.
             uint32_t target = moved.target;
             if (IsRelative(moved.form) && target - window < plan.windowSize) {
                 target = trampoline + PlaceOf(plan, target - window);
             }
-            switch (moved.form) {
-            case MoveForm::Copied:
-            case MoveForm::CopiedJump:
-                std::memcpy(at, code + offset, moved.length);
-                break;
-            case MoveForm::Jump:
-            case MoveForm::Call:
-                at[0] = moved.form == MoveForm::Jump ? NearJump : NearCall;
-                PutWord(at + 1, target - (here + JumpLength));
-                break;
-            case MoveForm::ConditionalJump:
-                // The inverted condition skips the jump that follows it.
-                at[0] = static_cast<uint8_t>(ShortConditionalFirst | (moved.condition ^ 1));
-                at[1] = JumpLength;
-                at[2] = NearJump;
-                PutWord(at + 3, target - (here + ConditionalJumpLength));
-                break;
-            }
-        }
+            WriteMoved(code + place.windowOffset, moved, trampoline + place.trampolineOffset, target,
+                       out + place.trampolineOffset);
+            return true;
+        });
     }
 
     // The jump back behind the window, then the end mark.
