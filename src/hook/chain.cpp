@@ -293,9 +293,10 @@ void* EntryOf(const ChainDetourRow& row, void* object) {
     case EntrySource::Direct3DMethod:
     case EntrySource::DeviceMethod:
         return MethodOf(object, row.slot);
-    default:
+    case EntrySource::HostAddress:
         return hookState.endSceneEntry;
     }
+    return nullptr;
 }
 
 // Places one row's detour, found from the object of the installing call.
