@@ -4,14 +4,6 @@
 
 namespace {
 
-void Line(JsonWriter& json, int32_t line) {
-    json.Key("line");
-    if (line > 0)
-        json.Integer(line);
-    else
-        json.Null();
-}
-
 void Point(JsonWriter& json, const Point2& point) { json.BeginArray().Float(point.x).Float(point.y).EndArray(); }
 
 void Box(JsonWriter& json, const PixelBox& box) {
@@ -25,7 +17,7 @@ std::string MessagesJson(const std::vector<web_platform::Message>& messages) {
     json.BeginArray();
     for (const web_platform::Message& message : messages) {
         json.BeginObject();
-        Line(json, message.line);
+        json.Key("line").LineNumber(message.line);
         json.Key("title").Bytes(message.title.data(), message.title.size());
         json.Key("text").Bytes(message.text.data(), message.text.size());
         json.EndObject();

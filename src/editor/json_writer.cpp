@@ -33,6 +33,8 @@ JsonWriter& JsonWriter::EndArray() {
     return *this;
 }
 
+JsonWriter& JsonWriter::LineNumber(int32_t line) { return line > 0 ? Integer(line) : Null(); }
+
 JsonWriter& JsonWriter::Key(const char* key) {
     String(key);
     text_ += ':';

@@ -24,6 +24,8 @@ public:
     JsonWriter& Float(float value);  // a number that is not finite is null
     JsonWriter& Bool(bool value);
     JsonWriter& Null();
+    // A line of the settings file: its number, or null where there is none (0).
+    JsonWriter& LineNumber(int32_t line);
 
     const std::string& Text() const { return text_; }
 

@@ -23,14 +23,6 @@ const char* Answer(const JsonWriter& json) {
     return answer.c_str();
 }
 
-void Line(JsonWriter& json, int32_t line) {
-    json.Key("line");
-    if (line > 0)
-        json.Integer(line);
-    else
-        json.Null();
-}
-
 }  // namespace
 
 extern "C" {
@@ -147,7 +139,7 @@ const char* morvel_warnings(int32_t screenWidth, int32_t screenHeight) {
     json.BeginArray();
     for (const PreviewWarning& warning : PreviewWarnings(screenWidth, screenHeight)) {
         json.BeginObject();
-        Line(json, warning.line);
+        json.Key("line").LineNumber(warning.line);
         json.Key("text").Bytes(warning.text.data(), warning.text.size());
         json.EndObject();
     }
