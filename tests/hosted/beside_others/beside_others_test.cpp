@@ -24,6 +24,7 @@
 #include "hosted/support/raw_host.h"
 #include "hosted/support/scene.h"
 #include "wine/support/message_capture.h"
+#include "wine/support/thread_end.h"
 
 namespace {
 
@@ -139,6 +140,14 @@ const Hooking& kResetSwap = kHookings[4];
 
 enum class Party { Other, Morvel };
 
+// The other plugin's plan for one way of hooking, on the game's end of scene.
+OtherPlan PlanOf(const Hooking& hooking) {
+    OtherPlan plan = {};
+    std::memcpy(plan.styles, hooking.styles, sizeof plan.styles);
+    plan.hostEndScene = kEndSceneEntryOne;
+    return plan;
+}
+
 // The log names every entry of MorvelPlugin's that it found patched by the
 // other (a method that the other swapped in its table is the other's own
 // code there, not a patch).
@@ -161,6 +170,50 @@ void ExpectLogNamesTheOthersHooks(const Hooking& hooking) {
     }
 }
 
+// Loads both plugins as the game loads its plugins, before it creates its
+// device, the one given first; the other hooks by its plan.
+void LoadBoth(Party first, Morvel& morvel, Other& other, const OtherPlan& plan) {
+    for (Party party : {first, first == Party::Other ? Party::Morvel : Party::Other}) {
+        if (party == Party::Morvel) {
+            ASSERT_NE(morvel.Load(), nullptr);
+        } else {
+            ASSERT_TRUE(other.Load());
+            ASSERT_EQ(other.hook(&plan), 0) << "the other plugin could not hook";
+        }
+    }
+}
+
+// The test display draws into the game's back buffer, before and after a
+// Reset; then it is switched off again: the render threads below draw no
+// panel, as Wine keeps GL memory of every device that D3DX drew on from a
+// second thread.
+void ExpectPanelThroughAReset(Morvel& morvel, Scene& game) {
+    ToggleTestMode(morvel.plugin());
+    EXPECT_GT(LitGameFrame(game), 0) << "no panel in the back buffer";
+    EXPECT_EQ(ResetScene(game), D3D_OK);
+    EXPECT_GT(LitGameFrame(game), 0) << "no panel after a Reset";
+    ToggleTestMode(morvel.plugin());
+}
+
+// leave runs while the game's render thread runs frames, which go on.
+template <typename Leave>
+void LeaveUnderFrames(const Scene& game, Leave leave) {
+    RenderThread frames(game.device);
+    ASSERT_TRUE(frames.WaitForFrames(5));
+    leave();
+    EXPECT_TRUE(frames.WaitForFrames(20)) << "frames stopped";
+    EXPECT_TRUE(frames.Stop()) << "the render thread did not end cleanly";
+}
+
+// The last one leaves under frames, and the game's own end of scene goes
+// on running.
+template <typename Leave>
+void LastLeavesUnderFrames(const Scene& game, Leave leave) {
+    const uint32_t runs = endSceneRuns;
+    ASSERT_NO_FATAL_FAILURE(LeaveUnderFrames(game, leave));
+    EXPECT_GT(endSceneRuns, runs + 20) << "the game's own end of scene stopped running";
+}
+
 class BesideOthers : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -178,51 +231,31 @@ protected:
     void PlayRound(const Hooking& hooking, Party loadsFirst, Party leavesFirst) {
         PrepareHostImage(true, hooking.hotPatchableGame);
         const Snapshot before = Snapshot::Take();
-        OtherPlan plan = {};
-        std::memcpy(plan.styles, hooking.styles, sizeof plan.styles);
-        plan.hostEndScene = kEndSceneEntryOne;
+        const OtherPlan plan = PlanOf(hooking);
 
         Morvel morvel;
         Other other;
-        // Loaded as the game loads its plugins, before it creates its device.
-        for (Party party : {loadsFirst, loadsFirst == Party::Other ? Party::Morvel : Party::Other}) {
-            if (party == Party::Morvel) {
-                ASSERT_NE(morvel.Load(), nullptr);
-            } else {
-                ASSERT_TRUE(other.Load());
-                ASSERT_EQ(other.hook(&plan), 0) << "the other plugin could not hook";
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(LoadBoth(loadsFirst, morvel, other, plan));
 
         // The game's device and frames: the panel draws, every hook of the
         // other counts, through a Reset too.
         const Counts loaded = Counts::Of(other);
         Scene game = CreateScene();
         ASSERT_EQ(game.created, D3D_OK);
-        ToggleTestMode(morvel.plugin());
-        EXPECT_GT(LitGameFrame(game), 0) << "no panel in the back buffer";
-        EXPECT_EQ(ResetScene(game), D3D_OK);
-        EXPECT_GT(LitGameFrame(game), 0) << "no panel after a Reset";
+        ExpectPanelThroughAReset(morvel, game);
         ExpectCounted(other, loaded,
                       {OtherDirect3DCreate9, OtherCreateDevice, OtherReset, OtherPresent, OtherEndScene,
                        OtherHostEndScene});
         if (loadsFirst == Party::Other) ExpectLogNamesTheOthersHooks(hooking);
-        // The render thread draws no panel: Wine keeps GL memory of every
-        // device that D3DX drew on from a second thread.
-        ToggleTestMode(morvel.plugin());
 
         // The first one leaves while the game's render thread runs frames.
-        {
-            RenderThread frames(game.device);
-            ASSERT_TRUE(frames.WaitForFrames(5));
+        ASSERT_NO_FATAL_FAILURE(LeaveUnderFrames(game, [&] {
             if (leavesFirst == Party::Morvel) {
                 morvel.Unload();
             } else {
                 other.Unload();
             }
-            EXPECT_TRUE(frames.WaitForFrames(20)) << "frames stopped";
-            EXPECT_TRUE(frames.Stop()) << "the render thread did not end cleanly";
-        }
+        }));
 
         // Without MorvelPlugin, the other's hooks stand as it wrote them and
         // go on counting, a Reset included.
@@ -237,16 +270,10 @@ protected:
         }
 
         // The second one leaves while frames go on.
-        {
-            const uint32_t runs = endSceneRuns;
-            RenderThread frames(game.device);
-            ASSERT_TRUE(frames.WaitForFrames(5));
+        ASSERT_NO_FATAL_FAILURE(LastLeavesUnderFrames(game, [&] {
             morvel.Unload();
             other.Unload();
-            EXPECT_TRUE(frames.WaitForFrames(20)) << "frames stopped";
-            EXPECT_TRUE(frames.Stop()) << "the render thread did not end cleanly";
-            EXPECT_GT(endSceneRuns, runs + 20) << "the game's own end of scene stopped running";
-        }
+        }));
         DestroyScene(game);
         if (leavesFirst == Party::Other) ExpectEntriesAsBefore(before);
         EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
@@ -277,9 +304,7 @@ TEST_F(BesideOthers, TheOtherPluginAloneCountsEveryCallAndUnhooksCleanly) {
         SCOPED_TRACE(hooking.name);
         PrepareHostImage(true, hooking.hotPatchableGame);
         const Snapshot before = Snapshot::Take();
-        OtherPlan plan = {};
-        std::memcpy(plan.styles, hooking.styles, sizeof plan.styles);
-        plan.hostEndScene = kEndSceneEntryOne;
+        const OtherPlan plan = PlanOf(hooking);
         Other other;
         ASSERT_TRUE(other.Load());
         ASSERT_EQ(other.hook(&plan), 0);
@@ -342,36 +367,19 @@ void PlayResetSwapRound(Party loadsFirst, const MessageBoxCapture& boxes) {
     const Snapshot before = Snapshot::Take();
     Morvel morvel;
     Other other;
-    for (Party party : {loadsFirst, loadsFirst == Party::Other ? Party::Morvel : Party::Other}) {
-        if (party == Party::Morvel) {
-            ASSERT_NE(morvel.Load(), nullptr);
-        } else {
-            ASSERT_TRUE(other.Load());
-            ASSERT_EQ(other.hook(&ResetSwapOverlay()), 0) << "the overlay could not hook";
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadBoth(loadsFirst, morvel, other, ResetSwapOverlay()));
     ASSERT_EQ(other.styleUsed(OtherReset), OtherTableSwap);
 
     // Both hooks run at a Reset; the panel is told once.
     const Counts loaded = Counts::Of(other);
     Scene game = CreateScene();
     ASSERT_EQ(game.created, D3D_OK);
-    ToggleTestMode(morvel.plugin());
-    EXPECT_GT(LitGameFrame(game), 0) << "no panel in the back buffer";
-    EXPECT_EQ(ResetScene(game), D3D_OK);
-    EXPECT_GT(LitGameFrame(game), 0) << "no panel after a Reset";
+    ExpectPanelThroughAReset(morvel, game);
     ExpectCounted(other, loaded, {OtherReset, OtherPresent, OtherEndScene});
     EXPECT_EQ(GoodResetsLogged(), 1) << "the panel was not told of the Reset exactly once";
-    ToggleTestMode(morvel.plugin());
 
     // The overlay leaves while the game's render thread runs frames.
-    {
-        RenderThread frames(game.device);
-        ASSERT_TRUE(frames.WaitForFrames(5));
-        other.Unload();
-        EXPECT_TRUE(frames.WaitForFrames(20)) << "frames stopped";
-        EXPECT_TRUE(frames.Stop()) << "the render thread did not end cleanly";
-    }
+    ASSERT_NO_FATAL_FAILURE(LeaveUnderFrames(game, [&] { other.Unload(); }));
 
     // The game's Reset, now straight from the table, still reaches the
     // panel: it succeeds, and the panel draws again.
@@ -382,17 +390,8 @@ void PlayResetSwapRound(Party loadsFirst, const MessageBoxCapture& boxes) {
     ToggleTestMode(morvel.plugin());
     EXPECT_TRUE(LogHas("Reset: the devices' table of methods now holds 0x")) << "the slot was not followed";
 
-    // MorvelPlugin leaves while frames go on; the game's own end of scene
-    // goes on running.
-    {
-        const uint32_t runs = endSceneRuns;
-        RenderThread frames(game.device);
-        ASSERT_TRUE(frames.WaitForFrames(5));
-        morvel.Unload();
-        EXPECT_TRUE(frames.WaitForFrames(20)) << "frames stopped";
-        EXPECT_TRUE(frames.Stop()) << "the render thread did not end cleanly";
-        EXPECT_GT(endSceneRuns, runs + 20) << "the game's own end of scene stopped running";
-    }
+    // MorvelPlugin leaves while frames go on.
+    ASSERT_NO_FATAL_FAILURE(LastLeavesUnderFrames(game, [&] { morvel.Unload(); }));
     EXPECT_EQ(ResetScene(game), D3D_OK);
     DestroyScene(game);
     ExpectEntriesAsBefore(before);
@@ -469,11 +468,9 @@ TEST_F(BesideOthers, ThrowawayDevicesMidRaceOnAnotherThreadLeaveThePanelOnTheGam
             GameFrame(game.device);
             ++frames;
         }
-        EXPECT_EQ(WaitForSingleObject(thread, 30000), WAIT_OBJECT_0) << "the overlay's thread did not end";
-        DWORD exitCode = 1;
-        GetExitCodeThread(thread, &exitCode);
-        CloseHandle(thread);
-        EXPECT_EQ(exitCode, 0u) << "a throw-away device could not be made";
+        const ThreadEnd end = JoinThread(thread, 30000);
+        EXPECT_TRUE(end.ended) << "the overlay's thread did not end";
+        EXPECT_EQ(end.exitCode, 0u) << "a throw-away device could not be made";
         EXPECT_GT(LitGameFrame(game), 0) << "the panel left the game's device";
         if (HasFailure()) break;
     }

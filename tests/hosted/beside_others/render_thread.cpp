@@ -1,6 +1,7 @@
 #include "hosted/beside_others/render_thread.h"
 
 #include "hosted/support/game_frame.h"
+#include "wine/support/thread_end.h"
 
 RenderThread::RenderThread(IDirect3DDevice9* device) : device_(device) {
     thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
@@ -29,10 +30,7 @@ bool RenderThread::WaitForFrames(LONG count) {
 bool RenderThread::Stop() {
     if (!thread_) return false;
     stop_ = 1;
-    const bool ended = WaitForSingleObject(thread_, 10000) == WAIT_OBJECT_0;
-    DWORD exitCode = 1;
-    GetExitCodeThread(thread_, &exitCode);
-    CloseHandle(thread_);
+    const ThreadEnd end = JoinThread(thread_, 10000);
     thread_ = nullptr;
-    return ended && exitCode == 0;
+    return end.ended && end.exitCode == 0;
 }

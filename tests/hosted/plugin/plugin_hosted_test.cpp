@@ -27,6 +27,7 @@
 #include "wine/support/chain_entries.h"
 #include "wine/support/game_device.h"
 #include "wine/support/message_capture.h"
+#include "wine/support/thread_end.h"
 
 namespace {
 
@@ -604,11 +605,9 @@ TEST_F(HostedPlugin, UnloadWhileTheRenderThreadRunsFramesLeavesNoPatchAndNoFault
         // The game's frames go on, now through its own code alone.
         WaitForFrames(loop, 20);
         loop.stop = 1;
-        EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
-        DWORD exitCode = 1;
-        GetExitCodeThread(thread, &exitCode);
-        EXPECT_EQ(exitCode, 0u);
-        CloseHandle(thread);
+        const ThreadEnd end = JoinThread(thread, 10000);
+        EXPECT_TRUE(end.ended);
+        EXPECT_EQ(end.exitCode, 0u);
         Release(scene);
         EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
         if (HasFailure()) break;

@@ -20,6 +20,7 @@
 #include "hosted/support/scene.h"
 #include "hosted/support/text_file.h"
 #include "wine/support/message_capture.h"
+#include "wine/support/thread_end.h"
 
 namespace {
 
@@ -65,6 +66,16 @@ void* LoadPlugin(HMODULE* module) {
     return create ? create(HostGameObject()) : nullptr;
 }
 
+// The plugin loaded and its game device made, which detours the game's end
+// of scene (whose bytes were before).
+void LoadWithScene(HMODULE* module, void** plugin, Scene* scene, const EntryBytes& before) {
+    *plugin = LoadPlugin(module);
+    ASSERT_NE(*plugin, nullptr);
+    *scene = CreateScene();
+    ASSERT_TRUE(SUCCEEDED(scene->created)) << std::hex << scene->created;
+    ASSERT_NE(ReadEntry(reinterpret_cast<void*>(kEndSceneEntryOne)), before);
+}
+
 // The game's render thread, without a pause between its end-of-scene calls,
 // so that a frame is often between the jump into a hook and its count, or
 // between its count and the jump back.
@@ -101,11 +112,9 @@ TEST(UnloadBesideAnotherHook, UnloadUnderFramesWithoutAPauseFreesEverythingAndNe
     for (int round = 0; round < kFrameRounds && !testing::Test::HasFailure(); ++round) {
         SCOPED_TRACE(round);
         HMODULE module = nullptr;
-        void* plugin = LoadPlugin(&module);
-        ASSERT_NE(plugin, nullptr);
-        Scene scene = CreateScene();
-        ASSERT_TRUE(SUCCEEDED(scene.created)) << std::hex << scene.created;
-        ASSERT_NE(ReadEntry(endScene), endSceneBefore);
+        void* plugin = nullptr;
+        Scene scene;
+        ASSERT_NO_FATAL_FAILURE(LoadWithScene(&module, &plugin, &scene, endSceneBefore));
         plugin_slots::DeletingDestructor(plugin, 1);
 
         FrameLoop loop;
@@ -119,11 +128,9 @@ TEST(UnloadBesideAnotherHook, UnloadUnderFramesWithoutAPauseFreesEverythingAndNe
         WaitForFrames(loop, 1000);
 
         loop.stop = 1;
-        EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
-        DWORD exitCode = 1;
-        GetExitCodeThread(thread, &exitCode);
-        CloseHandle(thread);
-        EXPECT_EQ(exitCode, 0u);
+        const ThreadEnd end = JoinThread(thread, 10000);
+        EXPECT_TRUE(end.ended);
+        EXPECT_EQ(end.exitCode, 0u);
         DestroyScene(scene);
     }
     EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
@@ -138,11 +145,9 @@ TEST(UnloadBesideAnotherHook, TheEntryIsLeftTheLibraryStaysAndFramesPassOn) {
 
     // The plugin first, with its panel on in every game state.
     HMODULE module = nullptr;
-    void* plugin = LoadPlugin(&module);
-    ASSERT_NE(plugin, nullptr);
-    Scene scene = CreateScene();
-    ASSERT_TRUE(SUCCEEDED(scene.created)) << std::hex << scene.created;
-    ASSERT_NE(ReadEntry(endScene), endSceneBefore);
+    void* plugin = nullptr;
+    Scene scene;
+    ASSERT_NO_FATAL_FAILURE(LoadWithScene(&module, &plugin, &scene, endSceneBefore));
     ToggleTestMode(plugin);
     plugin_slots::DeletingDestructor(plugin, 1);
 

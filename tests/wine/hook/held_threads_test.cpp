@@ -12,6 +12,7 @@
 #include "hook/trampoline_pool.h"
 #include "platform/threads.h"
 #include "spinning_entry.h"
+#include "wine/support/thread_end.h"
 
 namespace {
 
@@ -123,11 +124,9 @@ TEST(HeldThreads, ThreadRunningThroughAnEntryWhileItIsDetouredAndRestoredAlwaysG
                 movedBack);
 
     spinner.stop = 1;
-    ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
-    DWORD exitCode = 1;
-    GetExitCodeThread(thread, &exitCode);
-    CloseHandle(thread);
-    EXPECT_EQ(exitCode, 0u);
+    const ThreadEnd end = JoinThread(thread, 10000);
+    ASSERT_TRUE(end.ended);
+    EXPECT_EQ(end.exitCode, 0u);
     EXPECT_EQ(spinner.wrong, 0);
     EXPECT_EQ(leftInWindow, 0);
     EXPECT_EQ(leftInTrampoline, 0);
