@@ -37,30 +37,14 @@ void PutWord(uint8_t* out, uint32_t value) {
 constexpr uintptr_t CacheLine = 64;
 constexpr uint32_t AtomicWindow = 8;
 
-void WriteWindow(uint8_t* window, const uint8_t* bytes, uint32_t size) {
-    const uintptr_t offset = reinterpret_cast<uintptr_t>(window) % CacheLine;
-    if (size > AtomicWindow || offset + AtomicWindow > CacheLine) {
-        std::memcpy(window, bytes, size);
-        return;
-    }
-    uint64_t* word = reinterpret_cast<uint64_t*>(window);
-    uint64_t expected = __atomic_load_n(word, __ATOMIC_RELAXED);
-    uint64_t wanted;
-    do {
-        uint8_t merged[AtomicWindow];
-        std::memcpy(merged, &expected, AtomicWindow);
-        std::memcpy(merged, bytes, size);
-        std::memcpy(&wanted, merged, AtomicWindow);
-    } while (!__atomic_compare_exchange_n(word, &expected, wanted, false, __ATOMIC_SEQ_CST, __ATOMIC_RELAXED));
-}
-
-// Restoring writes the original bytes only over exactly the patch that was
-// written: compared and written in the one locked write where the window
-// allows it, so that a hook placed over ours in between is never undone.
+// Writes bytes over the window; with expected, only while the window holds
+// exactly those bytes: compared and written in the one locked write where
+// the window allows it, so that a hook placed over ours in between is never
+// undone. False when the window held something else.
 bool ReplaceWindow(uint8_t* window, const uint8_t* expected, const uint8_t* bytes, uint32_t size) {
     const uintptr_t offset = reinterpret_cast<uintptr_t>(window) % CacheLine;
     if (size > AtomicWindow || offset + AtomicWindow > CacheLine) {
-        if (std::memcmp(window, expected, size) != 0) return false;
+        if (expected && std::memcmp(window, expected, size) != 0) return false;
         std::memcpy(window, bytes, size);
         return true;
     }
@@ -70,7 +54,7 @@ bool ReplaceWindow(uint8_t* window, const uint8_t* expected, const uint8_t* byte
     do {
         uint8_t merged[AtomicWindow];
         std::memcpy(merged, &current, AtomicWindow);
-        if (std::memcmp(merged, expected, size) != 0) return false;
+        if (expected && std::memcmp(merged, expected, size) != 0) return false;
         std::memcpy(merged, bytes, size);
         std::memcpy(&wanted, merged, AtomicWindow);
     } while (!__atomic_compare_exchange_n(word, &current, wanted, false, __ATOMIC_SEQ_CST, __ATOMIC_RELAXED));
@@ -200,7 +184,8 @@ DetourRefusal PlaceDetour(void* entry, const void* hook, PatchKind kind, uint32_
     // held, one that stopped past the window's first instruction goes on at
     // the matching place in the trampoline.
     HoldOtherThreads();
-    WriteWindow(window, record.patch, windowSize);
+    // With no bytes expected the write always goes in.
+    ReplaceWindow(window, nullptr, record.patch, windowSize);
     MoveHeldThreadsIntoTrampoline(record, trampoline);
     ReleaseOtherThreads();
 
