@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "hosted/beside_others/plugins.h"
-#include "hosted/beside_others/render_thread.h"
+#include "hosted/support/render_thread.h"
 #include "hosted/support/folders.h"
 #include "hosted/support/game_frame.h"
 #include "hosted/support/host_image.h"

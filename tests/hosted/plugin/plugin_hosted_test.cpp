@@ -22,12 +22,12 @@
 #include "hosted/support/host_image.h"
 #include "hosted/support/plugins_folder.h"
 #include "hosted/support/raw_host.h"
+#include "hosted/support/render_thread.h"
 #include "hosted/support/scene.h"
 #include "hosted/support/text_file.h"
 #include "wine/support/chain_entries.h"
 #include "wine/support/game_device.h"
 #include "wine/support/message_capture.h"
-#include "wine/support/thread_end.h"
 
 namespace {
 
@@ -548,32 +548,6 @@ TEST_F(HostedPlugin, ThreadsThatCreateDevicesAtOnceAfterLoadAllGetThem) {
     }
 }
 
-// The game's render thread draws frames in a loop until told to stop: a
-// scene, its end-of-scene call, the picture presented.
-struct RenderLoop {
-    IDirect3DDevice9* device = nullptr;
-    volatile LONG stop = 0;
-    volatile LONG frames = 0;
-};
-
-DWORD WINAPI RenderOnThread(void* argument) {
-    RenderLoop& loop = *static_cast<RenderLoop*>(argument);
-    uint8_t object[512] = {};
-    while (!loop.stop) {
-        loop.device->BeginScene();
-        CallEndScene(object);
-        loop.device->EndScene();
-        loop.device->Present(nullptr, nullptr, nullptr, nullptr);
-        InterlockedIncrement(&loop.frames);
-    }
-    return 0;
-}
-
-void WaitForFrames(const RenderLoop& loop, LONG count) {
-    const LONG start = loop.frames;
-    for (int tries = 0; tries < 5000 && loop.frames - start < count; ++tries) Sleep(1);
-}
-
 TEST_F(HostedPlugin, UnloadWhileTheRenderThreadRunsFramesLeavesNoPatchAndNoFault) {
     const ChainEntries entries;
     for (int round = 0; round < kThreadRounds; ++round) {
@@ -593,21 +567,15 @@ TEST_F(HostedPlugin, UnloadWhileTheRenderThreadRunsFramesLeavesNoPatchAndNoFault
         }
         plugin_slots::DeletingDestructor(plugin, 1);
 
-        RenderLoop loop;
-        loop.device = scene.device;
-        HANDLE thread = CreateThread(nullptr, 0, RenderOnThread, &loop, 0, nullptr);
-        ASSERT_NE(thread, nullptr);
-        WaitForFrames(loop, 3);
+        RenderThread frames(scene.device);
+        ASSERT_TRUE(frames.WaitForFrames(3));
         Unload();
         EXPECT_EQ(GetModuleHandleA("MorvelPlugin.dll"), nullptr);
         EXPECT_EQ(ReadEntry(Direct3DCreate9Entry()), direct3dCreate9Before);
         entries.ExpectAllRestored();
         // The game's frames go on, now through its own code alone.
-        WaitForFrames(loop, 20);
-        loop.stop = 1;
-        const ThreadEnd end = JoinThread(thread, 10000);
-        EXPECT_TRUE(end.ended);
-        EXPECT_EQ(end.exitCode, 0u);
+        EXPECT_TRUE(frames.WaitForFrames(20)) << "frames stopped";
+        EXPECT_TRUE(frames.Stop()) << "the render thread did not end cleanly";
         Release(scene);
         EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0];
         if (HasFailure()) break;

@@ -1,4 +1,4 @@
-#include "hosted/beside_others/render_thread.h"
+#include "hosted/support/render_thread.h"
 
 #include "hosted/support/game_frame.h"
 #include "wine/support/thread_end.h"
