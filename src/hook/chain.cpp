@@ -181,7 +181,6 @@ const void* HookOf(size_t placement) {
     return Hooks[placement];
 }
 
-
 // The log shows this many bytes of an entry, enough for any jump that
 // hooking code writes and the instructions around it.
 constexpr uint32_t LoggedEntryBytes = 16;
@@ -196,9 +195,17 @@ const char* RefusalText(DetourRefusal refusal) {
         return "no trampoline memory";
     case DetourRefusal::ProtectionRefused:
         return "its code could not be made writable";
-    default:
+    case DetourRefusal::EntryNotMapped:
+        return "its code is not mapped";
+    // The chain always asks for a near jump at an entry it found, sized by
+    // the plan; these cannot come back to it.
+    case DetourRefusal::None:
+    case DetourRefusal::UnknownKind:
+    case DetourRefusal::NoAddress:
+    case DetourRefusal::WindowTooSmall:
         return "no entry";
     }
+    return "no entry";
 }
 
 // "8B FF 55 ..." for the first bytes of an entry.
@@ -210,11 +217,13 @@ void FormatEntryBytes(const void* entry, char* text, size_t size) {
     }
 }
 
+// The name the log gives a placement: its row's.
+const char* NameOf(size_t placement) { return ChainDetourTable[RowOf(placement)].name; }
+
 // Another program's hook at an entry is worth knowing when something goes
 // wrong beside it: told once a run, with what the entry held.
-void TellOtherHook(size_t index, void* entry) {
-    ChainDetour& detour = hookState.detours[index];
-    index = RowOf(index);
+void TellOtherHook(size_t placement, void* entry) {
+    ChainDetour& detour = hookState.detours[placement];
     const uint8_t* code = static_cast<const uint8_t*>(entry);
     const uint8_t* window = WindowOfEntry(code);
     if (detour.otherHookTold || (window == code && !BeginsWithHookJump(code))) return;
@@ -223,34 +232,33 @@ void TellOtherHook(size_t index, void* entry) {
     FormatEntryBytes(window, bytes, sizeof bytes);
     const char* form =
         window == code ? "" : " (hot-patch form: a short jump to the jump in the 5 bytes before it, shown first)";
-    LogLine("%s at 0x%08X was hooked by another program first%s: %s", ChainDetourTable[index].name,
+    LogLine("%s at 0x%08X was hooked by another program first%s: %s", NameOf(placement),
             static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)), form, bytes);
 }
 
 // A refusal costs the panel: the log has it with the entry's bytes, once.
-Placement TellRefusal(size_t index, void* entry, DetourRefusal refusal) {
-    ChainDetour& detour = hookState.detours[index];
-    index = RowOf(index);
+Placement TellRefusal(size_t placement, void* entry, DetourRefusal refusal) {
+    ChainDetour& detour = hookState.detours[placement];
     if (detour.refusalTold) return Placement::RefusedAgain;
     detour.refusalTold = true;
+    const unsigned address = static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry));
+    // Code that is not mapped has no bytes to show.
     if (refusal == DetourRefusal::EntryNotMapped) {
-        LogLine("%s could not be detoured (its code at 0x%08X is not mapped)", ChainDetourTable[index].name,
-                static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)));
+        LogLine("%s could not be detoured (its code at 0x%08X is not mapped)", NameOf(placement), address);
         return Placement::Refused;
     }
     char bytes[LoggedEntryBytes * 3 + 1] = {};
     FormatEntryBytes(entry, bytes, sizeof bytes);
-    LogLine("%s could not be detoured (%s); its entry at 0x%08X holds %s", ChainDetourTable[index].name,
-            RefusalText(refusal),
-            static_cast<unsigned>(reinterpret_cast<uintptr_t>(entry)), bytes);
+    LogLine("%s could not be detoured (%s); its entry at 0x%08X holds %s", NameOf(placement), RefusalText(refusal),
+            address, bytes);
     return Placement::Refused;
 }
 
 // Places one detour of the chain unless it stands already; with the
 // installing lock held. Of two threads only one places it and the other
 // finds it in place.
-Placement InstallOnceLocked(size_t index, void* entry) {
-    ChainDetour& detour = hookState.detours[index];
+Placement InstallOnceLocked(size_t placement, void* entry) {
+    ChainDetour& detour = hookState.detours[placement];
     // A detour whose entry was restored while calls kept its trampoline
     // cannot be placed again.
     if (detour.trampoline.load(std::memory_order_acquire)) {
@@ -262,19 +270,19 @@ Placement InstallOnceLocked(size_t index, void* entry) {
     detour.restored = false;
     detour.gone = false;
     // Nothing is read at code that is not mapped.
-    if (!EntryIsMapped(entry, LoggedEntryBytes)) return TellRefusal(index, entry, DetourRefusal::EntryNotMapped);
-    TellOtherHook(index, entry);
+    if (!EntryIsMapped(entry, LoggedEntryBytes)) return TellRefusal(placement, entry, DetourRefusal::EntryNotMapped);
+    TellOtherHook(placement, entry);
     detour.entry.store(entry, std::memory_order_relaxed);
-    const DetourRefusal refusal = PlaceDetour(entry, HookOf(index), PatchKind::NearJump, 0, &detour.trampoline);
+    const DetourRefusal refusal = PlaceDetour(entry, HookOf(placement), PatchKind::NearJump, 0, &detour.trampoline);
     if (refusal == DetourRefusal::None) return Placement::InPlace;
     detour.entry.store(nullptr, std::memory_order_relaxed);
     // Tried again at every later device, told once.
-    return TellRefusal(index, entry, refusal);
+    return TellRefusal(placement, entry, refusal);
 }
 
-Placement InstallOnce(size_t index, void* entry) {
+Placement InstallOnce(size_t placement, void* entry) {
     SpinGuard guard(hookState.installing);
-    return InstallOnceLocked(index, entry);
+    return InstallOnceLocked(placement, entry);
 }
 
 void** SlotOf(void* object, int slot) { return *static_cast<void***>(object) + slot; }
@@ -348,9 +356,14 @@ const char* WhyLeft(RestoreResult result) {
         return "as another hook has been placed over the plugin's patch";
     case RestoreResult::ProtectionRefused:
         return "as the system would not make its code writable";
-    default:
+    case RestoreResult::NotATrampoline:
         return "as the plugin has no record of its patch";
+    // Neither leaves an entry.
+    case RestoreResult::Restored:
+    case RestoreResult::EntryGone:
+        break;
     }
+    return "as the plugin has no record of its patch";
 }
 
 // Where a thread that is on its way into or out of a hook can stand: this
@@ -741,8 +754,9 @@ ChainResult RemoveHooks(ReleaseProc release) {
     // Where another hook, or a call still running, leads into this library,
     // it stays mapped; the hooks go on passing calls on.
     if (left || !idle) PinModuleOf(CodeAddress(&Direct3DCreate9Hook));
-    for (ChainDetour& detour : hookState.detours) {
-        const char* name = ChainDetourTable[RowOf(static_cast<size_t>(&detour - hookState.detours))].name;
+    for (size_t placement = 0; placement < ChainPlacementCount; ++placement) {
+        ChainDetour& detour = hookState.detours[placement];
+        const char* name = NameOf(placement);
         if (detour.left) LogLine("Unloading: %s is left as it stands, %s; its calls pass through.", name,
                                   WhyLeft(detour.leftBecause));
         if (detour.gone) {

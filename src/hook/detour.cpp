@@ -73,9 +73,11 @@ DetourRefusal RefusalOf(PlanRefusal refusal) {
         return DetourRefusal::None;
     case PlanRefusal::TooWide:
         return DetourRefusal::WindowTooWide;
-    default:
+    case PlanRefusal::Unmovable:
+    case PlanRefusal::BranchInside:
         return DetourRefusal::UnmovableCode;
     }
+    return DetourRefusal::UnmovableCode;
 }
 
 // The bytes each patch kind writes: its opcodes, a 32-bit word (the hook's

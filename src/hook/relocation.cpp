@@ -139,9 +139,11 @@ uint32_t MovedLength(const Moved& moved) {
         return JumpLength;
     case MoveForm::ConditionalJump:
         return ConditionalJumpLength;
-    default:
+    case MoveForm::Copied:
+    case MoveForm::CopiedJump:
         return moved.length;
     }
+    return moved.length;
 }
 
 void AddPlace(WindowPlan* plan, uint32_t windowOffset, uint32_t trampolineOffset) {
