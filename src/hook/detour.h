@@ -37,7 +37,6 @@ enum class RestoreResult : int32_t {
                         // to give back, nothing read; free the trampoline once no call runs in it
 };
 
-
 // A trampoline is the window's instructions, moved so that they run there
 // (copied as they stand at an ordinary prologue), E9 rel32 back to the entry
 // behind the window, and the end mark CC 90 C3; a window that ends in an

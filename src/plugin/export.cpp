@@ -26,9 +26,13 @@ void ShowError(const char* text) { ShowMessageBox(text, "Error"); }
 // plugin goes on.
 const char* ConfigErrorText(ConfigResult loaded) {
     switch (loaded) {
-        case ConfigResult::LoadFailed: return "Configuration File can not be loaded.";
-        case ConfigResult::CreateFailed: return "Configuration File can not be created.";
-        default: return nullptr;
+    case ConfigResult::LoadFailed:
+        return "Configuration File can not be loaded.";
+    case ConfigResult::CreateFailed:
+        return "Configuration File can not be created.";
+    default:
+        // Ok: the settings were read, or the missing file created.
+        return nullptr;
     }
 }
 
